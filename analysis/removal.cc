@@ -1,0 +1,7 @@
+#include "analysis/removal.h"
+
+namespace analysis {
+
+void RemoveUnused(app::AnalysisModel& /*model*/) {}
+
+}  // namespace analysis

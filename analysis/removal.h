@@ -1,0 +1,11 @@
+// Removal of the statements of procedures that were never reached.
+#pragma once
+
+#include "app/model.h"
+
+namespace analysis {
+
+// Deletes from CodeLines the lines firstLine..lastLine of every record whose level is 0.
+void RemoveUnused(app::AnalysisModel& model);
+
+}  // namespace analysis

@@ -1,0 +1,19 @@
+// Problems are told on standard error, one line each, and remembered for the exit code.
+// Nothing else writes to standard error.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// "kelvarin: <message>"; the run ends with exit code 1.
+void ReportError(const std::string& message);
+// "kelvarin: warning: <message>"; the exit code is unchanged.
+void ReportWarning(const std::string& message);
+// 0, or 1 once an error was reported.
+[[nodiscard]] int ExitCode();
+
+// "'path': reason", the usual way of naming a file and what went wrong with it.
+[[nodiscard]] std::string Quoted(const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// The one body of state that the phases of a run share. The driver owns it; each phase takes
+// it by reference, reads it and changes it in place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/text_list.h"
+
+namespace app {
+
+struct ProcedureRecord {
+  std::string name;            // as written in the header, case kept, trimmed
+  std::string parameters;      // the normalised parameter list, without parentheses
+  std::uint32_t nameKey = 0;   // CRC-32 of the upper-cased name; 0 for an empty name
+  std::uint8_t returnType = 0; // lower-case return-type letter; 0 when there is none
+  std::uint8_t kind = 0;       // 1 Procedure / ProcedureC, 2 ProcedureDLL, 3 ProcedureCDLL
+  std::int32_t firstLine = 0;  // 0-based index of the header in CodeLines
+  std::int32_t lastLine = 0;   // 0-based index of its EndProcedure; 0 while none was met
+  std::int32_t level = 0;      // 0 never reached, 1 from the main code, up to 20
+  std::int32_t calls = 0;      // call sites naming this procedure in the scanned code
+};
+
+struct IncludeRecord {
+  std::string path;            // the resolved path, as handed to the reader
+  std::uint32_t pathKey = 0;   // CRC-32 of path, case kept
+  std::uint8_t onceOnly = 0;   // 1 for XIncludeFile
+};
+
+struct AnalysisModel {
+  TextList CodeLines;
+  TextList ConstantLines;
+  TextList StructureLines;
+  std::vector<ProcedureRecord> Procedures;
+  std::vector<IncludeRecord> Includes;
+  std::string includeBase;
+  int textFormat = 2;  // a textio::TextFormat tag
+  std::int32_t procedureCount = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#include "app/text.h"
+
+#include <array>
+
+namespace app {
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::string_view Trim(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && text[first] == ' ') {
+    ++first;
+  }
+  while (last > first && text[last - 1] == ' ') {
+    --last;
+  }
+  return text.substr(first, last - first);
+}
+
+namespace {
+std::size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
+}  // namespace
+
+std::string_view DirectoryPart(std::string_view path) {
+  std::size_t sep = LastSeparator(path);
+  return sep == std::string_view::npos ? std::string_view() : path.substr(0, sep + 1);
+}
+
+std::string_view FilePart(std::string_view path) {
+  std::size_t sep = LastSeparator(path);
+  return sep == std::string_view::npos ? path : path.substr(sep + 1);
+}
+
+namespace {
+std::array<std::uint32_t, 256> MakeCrcTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int bit = 0; bit < 8; ++bit) {
+      c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    table[i] = c;
+  }
+  return table;
+}
+}  // namespace
+
+std::uint32_t Crc32(std::string_view bytes) {
+  static const std::array<std::uint32_t, 256> kTable = MakeCrcTable();
+  if (bytes.empty()) {
+    return 0;
+  }
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (char ch : bytes) {
+    crc = kTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// The tool's own text rules. Texts are 8-bit bytes in the ANSI code page; no locale is used.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// a..z become A..Z and the bytes E0..FF become C0..DF; every other byte stays.
+[[nodiscard]] inline unsigned char UpperByte(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || c >= 0xE0) {
+    return static_cast<unsigned char>(c - 0x20);
+  }
+  return c;
+}
+[[nodiscard]] std::string UpperCase(std::string_view text);
+
+// Removes the space character (and nothing else, tabs stay) at both ends.
+[[nodiscard]] std::string_view Trim(std::string_view text);
+
+// Directory part: everything up to and including the last "\" or "/"; empty when none.
+[[nodiscard]] std::string_view DirectoryPart(std::string_view path);
+// File part: everything after the last "\" or "/"; the whole path when none.
+[[nodiscard]] std::string_view FilePart(std::string_view path);
+
+// Standard reflected CRC-32 (polynomial EDB88320); 0 for the empty text.
+[[nodiscard]] std::uint32_t Crc32(std::string_view bytes);
+
+}  // namespace app

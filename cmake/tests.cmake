@@ -1,0 +1,27 @@
+# The unit-test binary (every *_test.cc plus tests/support) and one ctest entry per golden case.
+find_package(GTest REQUIRED)
+
+file(GLOB KELVARIN_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cc)
+add_executable(kelvarin_tests ${KELVARIN_TESTS} ${KELVARIN_TEST_SUPPORT})
+target_compile_options(kelvarin_tests PRIVATE ${KELVARIN_WARNINGS})
+target_link_libraries(kelvarin_tests PRIVATE kelvarin_core GTest::gtest GTest::gtest_main)
+
+if(CMAKE_CROSSCOMPILING)
+  # One process per case would start Wine hundreds of times: run the binary once.
+  add_test(NAME unit COMMAND kelvarin_tests)
+else()
+  include(GoogleTest)
+  gtest_discover_tests(kelvarin_tests DISCOVERY_MODE PRE_TEST)
+endif()
+
+# Golden end-to-end cases: tests/golden/<case>/ with args, stdin, input/ and expected/.
+file(GLOB KELVARIN_GOLDEN_CASES LIST_DIRECTORIES true CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/tests/golden/*)
+foreach(case_dir IN LISTS KELVARIN_GOLDEN_CASES)
+  if(IS_DIRECTORY ${case_dir})
+    get_filename_component(case_name ${case_dir} NAME)
+    add_test(NAME golden.${case_name}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/golden/run_case.sh ${case_dir}
+                     $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endif()
+endforeach()

@@ -1,0 +1,61 @@
+#include "intake/quote_search.h"
+
+namespace intake {
+
+namespace {
+
+// Brings the counts up to the first `upTo` characters of the text.
+void CountUpTo(QuoteCursor& cursor, std::size_t upTo) {
+  if (upTo < cursor.counted) {
+    // A search that goes back starts the counts afresh.
+    cursor.counted = 0;
+    cursor.oddDouble = cursor.oddSingle = false;
+  }
+  for (std::size_t i = cursor.counted; i < upTo; ++i) {
+    char c = cursor.text[i];
+    if (c == '"') {
+      cursor.oddDouble = !cursor.oddDouble;
+    } else if (c == '\'') {
+      cursor.oddSingle = !cursor.oddSingle;
+    }
+  }
+  cursor.counted = upTo;
+}
+
+}  // namespace
+
+int FindOutsideQuotes(QuoteCursor& cursor, char needle, std::size_t start) {
+  std::size_t from = start < 1 ? 0 : start - 1;
+  for (;;) {
+    std::size_t hit = cursor.text.find(needle, from);
+    if (hit == std::string_view::npos) {
+      return 0;
+    }
+    CountUpTo(cursor, hit + 1);
+    if (!cursor.oddDouble && !cursor.oddSingle) {
+      return static_cast<int>(hit + 1);
+    }
+    from = hit + 1;
+  }
+}
+
+int FindOutsideQuotes(std::string_view text, std::string_view needle, int start) {
+  if (text.empty() || needle.empty()) {
+    return 0;
+  }
+  QuoteCursor cursor{text};
+  std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
+  for (;;) {
+    std::size_t hit = text.find(needle, from);
+    if (hit == std::string_view::npos) {
+      return 0;
+    }
+    CountUpTo(cursor, hit + 1);
+    if (!cursor.oddDouble && !cursor.oddSingle) {
+      return static_cast<int>(hit + 1);
+    }
+    from = hit + 1;
+  }
+}
+
+}  // namespace intake

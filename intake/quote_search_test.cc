@@ -1,0 +1,69 @@
+#include "intake/quote_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace intake {
+namespace {
+
+TEST(FindOutsideQuotes, Cases) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string needle;
+    int start;
+    int want;
+  };
+  const Case cases[] = {
+      {"plain comment", "a = 1 ; note", ";", 1, 7},
+      {"semicolon in a string", "x$ = \"a;b\" ; c", ";", 1, 12},
+      {"apostrophe in a string hides the rest", "x$ = \"it's\" ; c", ";", 1, 0},
+      {"apostrophe hides a real colon", "MessageRequester(\"Info\", \"Don't panic\") : End", ":",
+       1, 0},
+      {"character constant", "c = 'a' : d = 2", ":", 1, 9},
+      {"colon in a string", "x$ = \"a:b\" : y = 1", ":", 1, 12},
+      {"label", "Label:", ":", 1, 6},
+      {"empty text", "", ";", 1, 0},
+      {"empty needle", "abc", "", 1, 0},
+      {"only hit quoted and last", "x\";", ";", 1, 0},
+      {"start below 1", "a;b", ";", -5, 2},
+      {"start beyond the end", "a;b", ";", 9, 0},
+      {"start past a quoted hit still counts from the first character", "\"a;b\";c\";", ";", 4,
+       6},
+      {"start inside a string sees the string", "x\"a;b", ";", 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, FindOutsideQuotes(c.text, c.needle, c.start));
+  }
+}
+
+TEST(FindOutsideQuotes, CursorGivesTheSameHitsAsSingleSearches) {
+  const std::string text = "a(\"(x\"(b) + 'c(' + d(e(\"'\"( f";
+  QuoteCursor cursor{text};
+  std::size_t start = 1;
+  for (;;) {
+    int fresh = FindOutsideQuotes(text, "(", static_cast<int>(start));
+    int carried = FindOutsideQuotes(cursor, '(', start);
+    ASSERT_EQ(fresh, carried) << "from " << start;
+    if (carried == 0) {
+      break;
+    }
+    start = static_cast<std::size_t>(carried) + 1;
+  }
+}
+
+TEST(FindOutsideQuotes, ManyQuotedHitsOnOneLongLineStayLinear) {
+  // A million characters, a hundred thousand hits inside quotes: a rescan per hit would take
+  // minutes; one pass takes milliseconds.
+  std::string text = "\"";
+  while (text.size() < 1000000) {
+    text += ";;;;;;;;;;";
+  }
+  text += "\" ;";
+  EXPECT_EQ(static_cast<int>(text.size()), FindOutsideQuotes(text, ";", 1));
+}
+
+}  // namespace
+}  // namespace intake

@@ -1,0 +1,129 @@
+#include "output/writer.h"
+
+#include "app/console.h"
+#include "app/diagnostics.h"
+#include "platform/platform.h"
+#include "textio/text_file.h"
+
+namespace output {
+
+namespace {
+
+constexpr char kHeader[] = ";- Created with Kelvarin v1.2 by Lenno";
+
+// Creates the file, or reports why it cannot; 0 then.
+int Create(const std::string& path) {
+  int file = textio::CreateForWriting(path);
+  if (file == 0) {
+    app::ReportError("cannot create " + app::Quoted(path) + ": " + platform::LastErrorText());
+  }
+  return file;
+}
+
+void Finish(int file, const std::string& path) {
+  std::string reason;
+  if (!textio::Close(file, &reason)) {
+    app::ReportError("cannot write " + app::Quoted(path) + ": " + reason);
+  }
+}
+
+void WriteBlock(int file, const char* title, const app::TextList& lines, int format) {
+  textio::WriteLine(file, title, format);
+  for (std::string_view line : lines) {
+    textio::WriteLine(file, line, format);
+  }
+  textio::WriteLine(file, ";}", format);
+}
+
+std::string RecordText(const app::ProcedureRecord& record) {
+  return record.name + " [ " + record.parameters + " ] ";
+}
+
+void WriteLog(const app::AnalysisModel& model, const std::string& logPath) {
+  const int format = model.textFormat;
+  int file = Create(logPath);
+  if (file == 0) {
+    return;  // no log, and no "Removed: " line
+  }
+  textio::WriteLine(file, ";{ Removed Functions", format);
+  std::int64_t counter = 0;
+  for (const app::ProcedureRecord& record : model.Procedures) {
+    if (record.level == 0) {
+      ++counter;
+      textio::WriteLine(file, "; " + FixedWidth(counter, 3) + "  :  " + RecordText(record), format);
+    }
+  }
+  textio::WriteLine(file, ";}", format);
+  app::PrintLine("Removed: " + std::to_string(counter) + " unused Procedures");
+  textio::WriteLine(file, ";{ Statistics ( Level | Calls | Name | Parameter )", format);
+  counter = 0;
+  for (const app::ProcedureRecord& record : model.Procedures) {
+    if (record.level != 0) {
+      ++counter;
+      textio::WriteLine(file,
+                        "; " + FixedWidth(counter, 3) + "  :  " + FixedWidth(record.level, 2) +
+                            " | " + FixedWidth(record.calls, 3) + " | " + RecordText(record),
+                        format);
+    }
+  }
+  textio::WriteLine(file, ";}", format);
+  Finish(file, logPath);
+}
+
+void WriteSource(const app::AnalysisModel& model, const std::string& outputPath) {
+  const int format = model.textFormat;
+  int file = Create(outputPath);
+  if (file == 0) {
+    return;
+  }
+  textio::WriteLine(file, kHeader, format);
+  if (!model.ConstantLines.empty()) {
+    WriteBlock(file, ";{ Constants", model.ConstantLines, format);
+  }
+  if (!model.StructureLines.empty()) {
+    WriteBlock(file, ";{ Structures", model.StructureLines, format);
+  }
+  if (!model.Procedures.empty()) {
+    textio::WriteLine(file, ";{ Declares", format);
+    for (const app::ProcedureRecord& record : model.Procedures) {
+      if (record.level != 0) {
+        textio::WriteLine(file, DeclarationLine(record), format);
+      }
+    }
+    textio::WriteLine(file, ";}", format);
+  }
+  WriteBlock(file, ";{ Functions", model.CodeLines, format);
+  Finish(file, outputPath);
+}
+
+}  // namespace
+
+std::string FixedWidth(std::int64_t number, std::size_t width) {
+  std::string digits = std::to_string(number < 0 ? 0 : number);
+  if (digits.size() >= width) {
+    return digits.substr(0, width);
+  }
+  return std::string(width - digits.size(), '0') + digits;
+}
+
+std::string DeclarationLine(const app::ProcedureRecord& record) {
+  std::string line = "Declare";
+  if (record.kind == 2) {
+    line += "DLL";
+  } else if (record.kind == 3) {
+    line += "CDLL";
+  }
+  if (record.returnType != 0) {
+    line += '.';
+    line += static_cast<char>(record.returnType);
+  }
+  return line + " " + record.name + " ( " + record.parameters + " ) ";
+}
+
+void WriteOutput(const app::AnalysisModel& model, const std::string& /*sourcePath*/,
+                 const std::string& outputPath) {
+  WriteLog(model, outputPath + ".log");
+  WriteSource(model, outputPath);
+}
+
+}  // namespace output

@@ -1,0 +1,22 @@
+// The merged output file and its log.
+#pragma once
+
+#include <string>
+
+#include "app/model.h"
+
+namespace output {
+
+// Writes the log (outputPath + ".log"), prints the "Removed: " line when the log could be
+// created, then writes the output file; every line in the model's text format with CR LF.
+void WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
+                 const std::string& outputPath);
+
+// The decimal text of a non-negative number in a fixed width: filled with "0" on the left,
+// cut to its first digits when it has more digits than the width.
+[[nodiscard]] std::string FixedWidth(std::int64_t number, std::size_t width);
+
+// The generated declaration line of a procedure record.
+[[nodiscard]] std::string DeclarationLine(const app::ProcedureRecord& record);
+
+}  // namespace output

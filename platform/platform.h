@@ -1,0 +1,96 @@
+// Every operating-system facility the tool uses. CMake compiles either platform/posix/ or
+// platform/win32/ behind this header; nothing outside platform/ includes a system header for
+// these facilities or tests which system it runs on.
+//
+// Paths are byte strings as the user wrote them. Files are small positive integer handles;
+// 0 means "no file". POSIX has no share modes: there, others may read and write a file we have
+// open. On Windows every open lets others read but not write the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---- Start-up -------------------------------------------------------------------------------
+
+// Prepares what the dialog needs (common controls on Windows). Call once at start.
+void Initialize();
+
+// The raw process command line, where the system keeps one (Windows: GetCommandLineA). False
+// where the shell has already split it into argv (POSIX); then argv is to be used.
+[[nodiscard]] bool RawCommandLine(std::string& line);
+
+// ---- Console ---------------------------------------------------------------------------------
+
+// Writes bytes to standard output unchanged (a console or a redirected handle alike).
+void ConsoleWrite(const std::string& bytes);
+// Writes one line to standard error; the line end is added here.
+void ErrorWrite(const std::string& line);
+// Waits until one line of input has been read from standard input, or its end is reached.
+void ConsoleWaitLine();
+// Asks for a source file with the system's open-file dialog. Empty when nothing was chosen,
+// when no dialog can be shown, or on cancel. Prints nothing on the console.
+[[nodiscard]] std::string AskSourcePath();
+
+// ---- Close signal ----------------------------------------------------------------------------
+
+// Installs the handler for the console closing (SIGHUP on POSIX, CTRL_CLOSE_EVENT on Windows).
+// It runs `onClose` on a thread of its own and then ends the process. Ctrl+C keeps its default.
+void InstallCloseHandler(void (*onClose)());
+// A process-wide lock that the close handler takes before it calls `onClose`: a write under
+// way finishes before the files are flushed, and no write starts after.
+void LockFiles();
+void UnlockFiles();
+
+// ---- Files -----------------------------------------------------------------------------------
+
+// Size of the named file in bytes; kNoSuchFile when it does not exist or cannot be asked,
+// kIsDirectory when it names a directory. Both are below 1.
+constexpr std::int64_t kNoSuchFile = -1;
+constexpr std::int64_t kIsDirectory = -2;
+[[nodiscard]] std::int64_t FileSize(const std::string& path);
+
+// Identity of an existing file, the same however its path is spelled; `valid` is false when
+// the file cannot be asked.
+struct FileIdentity {
+  bool valid = false;
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity& o) const {
+    return valid && o.valid && volume == o.volume && index == o.index;
+  }
+};
+[[nodiscard]] FileIdentity IdentifyFile(const std::string& path);
+
+// True when the path names an ordinary file (not a FIFO, device or directory) that exists.
+[[nodiscard]] bool IsRegularFile(const std::string& path);
+
+// Each returns a handle, or 0 with the reason in LastErrorText().
+[[nodiscard]] int OpenForReading(const std::string& path);  // existing file, read only
+[[nodiscard]] int CreateForWriting(const std::string& path);  // created or emptied
+[[nodiscard]] int OpenForUpdate(const std::string& path);    // read and write, created if missing
+
+// Block I/O on a handle. Read returns the bytes read (0 at the end, -1 on error).
+[[nodiscard]] std::int64_t ReadBlock(int handle, void* buffer, std::size_t count);
+[[nodiscard]] bool WriteBlock(int handle, const void* data, std::size_t count);
+[[nodiscard]] bool SeekTo(int handle, std::int64_t position);
+[[nodiscard]] std::int64_t FileLength(int handle);  // -1 on error
+[[nodiscard]] bool CloseFile(int handle);
+
+// The system's reason for the last failed file operation, as one line of text.
+[[nodiscard]] std::string LastErrorText();
+
+// True when the path is absolute by this system's rules beyond a drive letter ("/x" on POSIX).
+[[nodiscard]] bool IsRootedPath(const std::string& path);
+
+// ---- Code page -------------------------------------------------------------------------------
+
+// Conversion between the ANSI code page and UTF-16 (Windows-1252 on POSIX, where characters
+// it lacks become "?"). AnsiToUtf16 is false when the system refuses the conversion.
+[[nodiscard]] std::string Utf16ToAnsi(const char16_t* units, std::size_t count);
+[[nodiscard]] bool AnsiToUtf16(const std::string& text, std::u16string& out);
+
+}  // namespace platform

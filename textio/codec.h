@@ -1,0 +1,38 @@
+// Conversions between a file's text format and the tool's 8-bit text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace textio {
+
+// The integer tags of the text formats.
+enum TextFormat : int {
+  Utf16Le = 1,
+  Utf8 = 2,
+  Ansi = 3,
+  Utf16Be = 4,
+  Utf32Le = 5,
+  Utf32Be = 6,
+};
+
+// The format whose byte-order mark begins `head` (up to 4 bytes), and the mark's length;
+// Ansi and 0 when none matches.
+struct MarkMatch {
+  int format;
+  std::size_t length;
+};
+[[nodiscard]] MarkMatch MatchMark(std::string_view head);
+
+// Appends the 8-bit text of one UTF-8 line to `out`. See "Note: UTF-8 decoding" in codec.cc.
+void DecodeUtf8(std::string_view bytes, std::string& out);
+// Appends the UTF-8 form of 8-bit text to `out`: each byte b is the code point U+00b.
+void EncodeUtf8(std::string_view text, std::string& out);
+// Appends the 8-bit text of UTF-16LE bytes (an even count) to `out`, through the ANSI code page.
+void DecodeUtf16Le(std::string_view bytes, std::string& out);
+// Appends the UTF-16LE bytes of 8-bit text to `out`; false (and nothing appended) when the
+// system cannot convert it.
+[[nodiscard]] bool EncodeUtf16Le(std::string_view text, std::string& out);
+
+}  // namespace textio

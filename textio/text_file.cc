@@ -1,0 +1,329 @@
+#include "textio/text_file.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "textio/codec.h"
+
+namespace textio {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 4096;
+
+enum class Mode { kRead, kWrite };
+
+struct BufferedFile {
+  int handle = 0;
+  Mode mode = Mode::kRead;
+  char block[kBlockSize];
+  std::size_t pos = 0;  // read: next unread byte; write: unused
+  std::size_t len = 0;  // read: bytes in the block; write: bytes pending
+  bool failed = false;
+  std::string reason;
+};
+
+// Slot i holds handle i + 1. Changed only under the files lock, so that the close handler sees
+// a consistent table.
+std::vector<std::unique_ptr<BufferedFile>>& Table() {
+  static std::vector<std::unique_ptr<BufferedFile>> table;
+  return table;
+}
+
+BufferedFile* Get(int file) {
+  auto& table = Table();
+  if (file < 1 || static_cast<std::size_t>(file) > table.size()) {
+    return nullptr;
+  }
+  return table[static_cast<std::size_t>(file) - 1].get();
+}
+
+int Register(int handle, Mode mode) {
+  if (handle == 0) {
+    return 0;
+  }
+  auto entry = std::make_unique<BufferedFile>();
+  entry->handle = handle;
+  entry->mode = mode;
+  platform::LockFiles();
+  auto& table = Table();
+  std::size_t slot = 0;
+  while (slot < table.size() && table[slot]) {
+    ++slot;
+  }
+  if (slot == table.size()) {
+    table.emplace_back();
+  }
+  table[slot] = std::move(entry);
+  platform::UnlockFiles();
+  return static_cast<int>(slot + 1);
+}
+
+void Fail(BufferedFile& f) {
+  if (!f.failed) {
+    f.failed = true;
+    f.reason = platform::LastErrorText();
+  }
+}
+
+// Writes out the pending bytes. Call with the files lock held.
+void FlushLocked(BufferedFile& f) {
+  if (f.mode == Mode::kWrite && f.len > 0) {
+    if (!platform::WriteBlock(f.handle, f.block, f.len)) {
+      Fail(f);
+    }
+    f.len = 0;
+  }
+}
+
+void WriteLocked(BufferedFile& f, const char* data, std::size_t count) {
+  if (f.len + count > kBlockSize) {
+    FlushLocked(f);
+    if (count >= kBlockSize) {
+      if (!platform::WriteBlock(f.handle, data, count)) {
+        Fail(f);
+      }
+      return;
+    }
+  }
+  std::memcpy(f.block + f.len, data, count);
+  f.len += count;
+}
+
+// Makes at least `need` unread bytes available where the file has them; false when fewer are
+// left. Keeps the unread rest of the block.
+bool Fill(BufferedFile& f, std::size_t need) {
+  if (f.len - f.pos >= need) {
+    return true;
+  }
+  std::size_t rest = f.len - f.pos;
+  std::memmove(f.block, f.block + f.pos, rest);
+  f.pos = 0;
+  f.len = rest;
+  while (f.len < need) {
+    std::int64_t got = platform::ReadBlock(f.handle, f.block + f.len, kBlockSize - f.len);
+    if (got <= 0) {
+      if (got < 0) {
+        Fail(f);
+      }
+      return false;
+    }
+    f.len += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool IsLineEndByte(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+// Reads the raw bytes of one line of 1-byte units into `raw`, consuming its line end.
+void ReadByteLine(BufferedFile& f, std::string& raw) {
+  for (;;) {
+    if (!Fill(f, 1)) {
+      return;
+    }
+    const char* start = f.block + f.pos;
+    const char* stop = f.block + f.len;
+    const char* q = start;
+    while (q < stop && !IsLineEndByte(*q)) {
+      ++q;
+    }
+    raw.append(start, q);
+    f.pos = static_cast<std::size_t>(q - f.block);
+    if (q == stop) {
+      continue;
+    }
+    ++f.pos;
+    if (*q == '\r' && Fill(f, 1) && f.block[f.pos] == '\n') {
+      ++f.pos;
+    }
+    return;
+  }
+}
+
+unsigned UnitAt(const BufferedFile& f, std::size_t at) {
+  return static_cast<unsigned char>(f.block[at]) |
+         (static_cast<unsigned>(static_cast<unsigned char>(f.block[at + 1])) << 8);
+}
+
+// The same for 2-byte little-endian units; a lone last byte of the file is dropped.
+void ReadUnitLine(BufferedFile& f, std::string& raw) {
+  for (;;) {
+    if (!Fill(f, 2)) {
+      f.pos = f.len;  // a byte that does not complete a unit
+      return;
+    }
+    std::size_t q = f.pos;
+    unsigned unit = 0;
+    while (q + 2 <= f.len) {
+      unit = UnitAt(f, q);
+      if (unit == 0 || unit == '\r' || unit == '\n') {
+        break;
+      }
+      q += 2;
+    }
+    raw.append(f.block + f.pos, f.block + q);
+    f.pos = q;
+    if (q + 2 > f.len) {
+      continue;
+    }
+    f.pos += 2;
+    if (unit == '\r' && Fill(f, 2) && UnitAt(f, f.pos) == '\n') {
+      f.pos += 2;
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+int OpenForReading(const std::string& path) {
+  return Register(platform::OpenForReading(path), Mode::kRead);
+}
+
+int CreateForWriting(const std::string& path) {
+  return Register(platform::CreateForWriting(path), Mode::kWrite);
+}
+
+int OpenForUpdate(const std::string& path) {
+  return Register(platform::OpenForUpdate(path), Mode::kWrite);
+}
+
+bool Close(int file, std::string* reason) {
+  platform::LockFiles();
+  BufferedFile* f = Get(file);
+  bool ok = false;
+  if (f) {
+    FlushLocked(*f);
+    if (!platform::CloseFile(f->handle)) {
+      Fail(*f);
+    }
+    ok = !f->failed;
+    if (!ok && reason) {
+      *reason = f->reason;  // the first failure, not whatever the system said last
+    }
+    Table()[static_cast<std::size_t>(file) - 1].reset();
+  }
+  platform::UnlockFiles();
+  return ok;
+}
+
+int DetectTextFormat(int file) {
+  BufferedFile* f = Get(file);
+  if (!f) {
+    return Ansi;
+  }
+  Fill(*f, 4);
+  std::size_t have = f->len - f->pos < 4 ? f->len - f->pos : 4;
+  MarkMatch match = MatchMark(std::string_view(f->block + f->pos, have));
+  f->pos += match.length;
+  return match.format;
+}
+
+bool AtEnd(int file) {
+  BufferedFile* f = Get(file);
+  return !f || !Fill(*f, 1);
+}
+
+void ReadLine(int file, int format, std::string& line) {
+  line.clear();
+  BufferedFile* f = Get(file);
+  if (!f) {
+    return;
+  }
+  if (format == Utf16Le) {
+    static thread_local std::string raw;
+    raw.clear();
+    ReadUnitLine(*f, raw);
+    DecodeUtf16Le(raw, line);
+  } else if (format == Utf8) {
+    static thread_local std::string raw;
+    raw.clear();
+    ReadByteLine(*f, raw);
+    DecodeUtf8(raw, line);
+  } else {
+    ReadByteLine(*f, line);
+  }
+}
+
+void WriteLine(int file, std::string_view text, int format) {
+  BufferedFile* f = Get(file);
+  if (!f) {
+    return;
+  }
+  static thread_local std::string bytes;
+  bytes.clear();
+  if (format == Utf16Le) {
+    // A text the system cannot convert is written as its line end alone.
+    if (!EncodeUtf16Le(text, bytes)) {
+      bytes.clear();
+    }
+    bytes.append("\r\0\n\0", 4);
+  } else if (format == Utf8) {
+    EncodeUtf8(text, bytes);
+    bytes.append("\r\n");
+  } else {
+    bytes.append(text);
+    bytes.append("\r\n");
+  }
+  platform::LockFiles();
+  WriteLocked(*f, bytes.data(), bytes.size());
+  platform::UnlockFiles();
+}
+
+std::int64_t Length(int file) {
+  BufferedFile* f = Get(file);
+  if (!f) {
+    return -1;
+  }
+  platform::LockFiles();
+  FlushLocked(*f);
+  platform::UnlockFiles();
+  return platform::FileLength(f->handle);
+}
+
+std::int64_t ReadAt(int file, std::int64_t position, char* buffer, std::size_t count) {
+  BufferedFile* f = Get(file);
+  if (!f || f->mode != Mode::kRead || !platform::SeekTo(f->handle, position)) {
+    return -1;
+  }
+  f->pos = f->len = 0;
+  std::size_t done = 0;
+  while (done < count) {
+    std::int64_t got = platform::ReadBlock(f->handle, buffer + done, count - done);
+    if (got <= 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+void AppendBytes(int file, std::string_view bytes) {
+  BufferedFile* f = Get(file);
+  if (!f || bytes.empty()) {
+    return;
+  }
+  platform::LockFiles();
+  FlushLocked(*f);
+  std::int64_t end = platform::FileLength(f->handle);
+  if (end < 0 || !platform::SeekTo(f->handle, end)) {
+    Fail(*f);
+  } else {
+    WriteLocked(*f, bytes.data(), bytes.size());
+  }
+  platform::UnlockFiles();
+}
+
+void CloseAll() {
+  for (auto& entry : Table()) {
+    if (entry) {
+      FlushLocked(*entry);
+      (void)platform::CloseFile(entry->handle);
+      entry.reset();
+    }
+  }
+}
+
+}  // namespace textio

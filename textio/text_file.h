@@ -1,0 +1,41 @@
+// Open files with a 4096-byte block buffer each, read and written as lines in a text format.
+// Handles are small positive integers; 0 is "no file". Every open file stands in one table, so
+// that the close handler can flush and close them all (CloseAll).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace textio {
+
+// Each returns a handle, or 0; the reason is then in platform::LastErrorText().
+[[nodiscard]] int OpenForReading(const std::string& path);
+[[nodiscard]] int CreateForWriting(const std::string& path);  // an existing file is emptied
+[[nodiscard]] int OpenForUpdate(const std::string& path);     // created when missing
+
+// Writes out what is pending and releases the file. False when this or any earlier write to
+// the file failed; `reason` then receives the system's reason for the first failure.
+bool Close(int file, std::string* reason = nullptr);
+
+// Reads the byte-order mark at the current position, leaves the position behind it (or where
+// it was when there is none) and returns the format.
+[[nodiscard]] int DetectTextFormat(int file);
+// True when not one more byte can be read at the current position.
+[[nodiscard]] bool AtEnd(int file);
+// The next line, without its line end, as 8-bit text (replacing `line`).
+void ReadLine(int file, int format, std::string& line);
+// Writes the text and CR LF in the format. A failure is remembered and reported by Close.
+void WriteLine(int file, std::string_view text, int format);
+
+// Byte access for the settings tail. Length and ReadAt work on the file as it stands on disk
+// plus what is pending; AppendBytes writes at the end.
+[[nodiscard]] std::int64_t Length(int file);
+[[nodiscard]] std::int64_t ReadAt(int file, std::int64_t position, char* buffer, std::size_t count);
+void AppendBytes(int file, std::string_view bytes);
+
+// Flushes and closes every open file. Called by the close handler, under the files lock.
+void CloseAll();
+
+}  // namespace textio
