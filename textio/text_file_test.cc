@@ -1,0 +1,149 @@
+#include "textio/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "textio/codec.h"
+#include "tests/support/temp_dir.h"
+
+namespace textio {
+namespace {
+
+struct ReadResult {
+  int format = 0;
+  std::vector<std::string> lines;
+};
+
+ReadResult ReadAll(const std::string& path) {
+  ReadResult result;
+  int file = OpenForReading(path);
+  EXPECT_NE(0, file);
+  result.format = DetectTextFormat(file);
+  std::string line;
+  while (!AtEnd(file)) {
+    ReadLine(file, result.format, line);
+    result.lines.push_back(line);
+  }
+  EXPECT_TRUE(Close(file));
+  return result;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(ReadLine, LineEndsMarksAndUnits) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int format;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"empty file", "", Ansi, {}},
+      {"one byte", "a", Ansi, {"a"}},
+      {"CR CR LF", "a\r\r\nb", Ansi, {"a", "", "b"}},
+      {"LF CR", "a\n\rb", Ansi, {"a", "", "b"}},
+      {"zero byte ends a line", std::string("a\0b", 3), Ansi, {"a", "b"}},
+      {"zero byte at the end", std::string("a\0", 2), Ansi, {"a"}},
+      {"no line end at the end", "a\nb", Ansi, {"a", "b"}},
+      {"ends in CR LF", "a\r\n", Ansi, {"a"}},
+      {"ends in a lone CR", "a\r", Ansi, {"a"}},
+      {"only a UTF-8 mark", "\xEF\xBB\xBF", Utf8, {}},
+      {"UTF-8 with mark", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n\xE2\x82\xAC!", Utf8,
+       {"\xE9t\xE9", "?!"}},
+      {"no mark reads bytes", "\xC3\xA9", Ansi, {"\xC3\xA9"}},
+      {"UTF-16LE", std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0b\0", 12), Utf16Le, {"a\xE9", "b"}},
+      {"UTF-16LE CR then other unit", std::string("\xFF\xFE" "a\0\r\0b\0", 8), Utf16Le,
+       {"a", "b"}},
+      {"UTF-16LE odd length drops the last byte", std::string("\xFF\xFE" "a\0b", 5), Utf16Le,
+       {"a"}},
+      {"UTF-16LE lone byte behind the last line end", std::string("\xFF\xFE" "a\0\n\0x", 7),
+       Utf16Le, {"a", ""}},
+      {"UTF-16LE zero unit", std::string("\xFF\xFE" "a\0\0\0b\0", 8), Utf16Le, {"a", "b"}},
+      {"UTF-32LE mark wins", std::string("\xFF\xFE\0\0" "ab", 6), Utf32Le, {"ab"}},
+      {"UTF-16BE read bytewise", std::string("\xFE\xFF\0a\0b", 6), Utf16Be, {"", "a", "b"}},
+      {"UTF-32BE mark", std::string("\0\0\xFE\xFF" "x", 5), Utf32Be, {"x"}},
+  };
+  testsupport::TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadResult got = ReadAll(dir.Write("f" + std::to_string(n++), c.bytes));
+    EXPECT_EQ(c.format, got.format);
+    EXPECT_EQ(c.lines, got.lines);
+  }
+}
+
+TEST(ReadLine, LinesLongerThanTheBlockAndEndsOnItsEdge) {
+  testsupport::TempDir dir;
+  std::string first(4095, 'x');  // its CR is the block's last byte, its LF the next block's first
+  std::string second(10000, 'y');
+  std::string bytes = first + "\r\n" + second + "\r\n";
+  EXPECT_EQ((Lines{first, second}), ReadAll(dir.Write("ansi", bytes)).lines);
+  std::string wide("\xFF\xFE", 2);  // the mark shifts every unit off the block's edge by 2
+  for (int i = 0; i < 3000; ++i) {
+    wide.append("z\0", 2);
+  }
+  wide.append("\r\0\n\0q\0", 6);
+  EXPECT_EQ((Lines{std::string(3000, 'z'), "q"}), ReadAll(dir.Write("wide", wide)).lines);
+}
+
+TEST(WriteLine, EncodesTextAndLineEnd) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int format;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", "\xE9", Utf8, "\xC3\xA9\r\n"},
+      {"UTF-8 byte 80", "\x80", Utf8, "\xC2\x80\r\n"},
+      {"UTF-16LE", "\xE9", Utf16Le, std::string("\xE9\0\r\0\n\0", 6)},
+      {"ANSI", "\xE9", Ansi, "\xE9\r\n"},
+      {"other tags write bytes", "\xE9", Utf32Be, "\xE9\r\n"},
+      {"empty UTF-16LE", "", Utf16Le, std::string("\r\0\n\0", 4)},
+      {"empty UTF-8", "", Utf8, "\r\n"},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.path() + "out";
+    int file = CreateForWriting(path);
+    ASSERT_NE(0, file);
+    WriteLine(file, c.text, c.format);
+    EXPECT_TRUE(Close(file));
+    EXPECT_EQ(c.bytes, dir.Read("out"));
+  }
+}
+
+TEST(WriteLine, ManyLinesAndAnEmptiedFile) {
+  testsupport::TempDir dir;
+  std::string path = dir.Write("out", std::string(100000, 'o'));
+  int file = CreateForWriting(path);
+  ASSERT_NE(0, file);
+  std::string want;
+  for (int i = 0; i < 3000; ++i) {
+    std::string text(static_cast<std::size_t>(i % 7), 'a');
+    WriteLine(file, text, Ansi);
+    want += text + "\r\n";
+  }
+  WriteLine(file, std::string(9000, 'b'), Ansi);
+  want += std::string(9000, 'b') + "\r\n";
+  EXPECT_TRUE(Close(file));
+  EXPECT_EQ(want, dir.Read("out"));
+  // Read back, output written as UTF-16LE has no mark and reads as bytes.
+  file = CreateForWriting(path);
+  WriteLine(file, "x", Utf16Le);
+  EXPECT_TRUE(Close(file));
+  EXPECT_EQ(Ansi, ReadAll(path).format);
+}
+
+TEST(TextFile, OpenFailuresGiveNoFile) {
+  testsupport::TempDir dir;
+  EXPECT_EQ(0, OpenForReading(dir.path() + "missing"));
+  EXPECT_EQ(0, CreateForWriting(dir.path() + "no/such/folder/out"));
+}
+
+}  // namespace
+}  // namespace textio
