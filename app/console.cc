@@ -12,6 +12,8 @@ void PrintLine(std::string_view text) {
   platform::ConsoleWrite(bytes);
 }
 
-void Print(std::string_view text) { platform::ConsoleWrite(std::string(text)); }
+void Print(std::string_view text) {
+  platform::ConsoleWrite(std::string(text));
+}
 
 }  // namespace app

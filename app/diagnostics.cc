@@ -17,8 +17,12 @@ void ReportWarning(const std::string& message) {
   platform::ErrorWrite("kelvarin: warning: " + message);
 }
 
-int ExitCode() { return exitCode; }
+int ExitCode() {
+  return exitCode;
+}
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) {
+  return "'" + path + "'";
+}
 
 }  // namespace app

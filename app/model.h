@@ -11,21 +11,21 @@
 namespace app {
 
 struct ProcedureRecord {
-  std::string name;            // as written in the header, case kept, trimmed
-  std::string parameters;      // the normalised parameter list, without parentheses
-  std::uint32_t nameKey = 0;   // CRC-32 of the upper-cased name; 0 for an empty name
-  std::uint8_t returnType = 0; // lower-case return-type letter; 0 when there is none
-  std::uint8_t kind = 0;       // 1 Procedure / ProcedureC, 2 ProcedureDLL, 3 ProcedureCDLL
-  std::int32_t firstLine = 0;  // 0-based index of the header in CodeLines
-  std::int32_t lastLine = 0;   // 0-based index of its EndProcedure; 0 while none was met
-  std::int32_t level = 0;      // 0 never reached, 1 from the main code, up to 20
-  std::int32_t calls = 0;      // call sites naming this procedure in the scanned code
+  std::string name;             // as written in the header, case kept, trimmed
+  std::string parameters;       // the normalised parameter list, without parentheses
+  std::uint32_t nameKey = 0;    // CRC-32 of the upper-cased name; 0 for an empty name
+  std::uint8_t returnType = 0;  // lower-case return-type letter; 0 when there is none
+  std::uint8_t kind = 0;        // 1 Procedure / ProcedureC, 2 ProcedureDLL, 3 ProcedureCDLL
+  std::int32_t firstLine = 0;   // 0-based index of the header in CodeLines
+  std::int32_t lastLine = 0;    // 0-based index of its EndProcedure; 0 while none was met
+  std::int32_t level = 0;       // 0 never reached, 1 from the main code, up to 20
+  std::int32_t calls = 0;       // call sites naming this procedure in the scanned code
 };
 
 struct IncludeRecord {
-  std::string path;            // the resolved path, as handed to the reader
-  std::uint32_t pathKey = 0;   // CRC-32 of path, case kept
-  std::uint8_t onceOnly = 0;   // 1 for XIncludeFile
+  std::string path;           // the resolved path, as handed to the reader
+  std::uint32_t pathKey = 0;  // CRC-32 of path, case kept
+  std::uint8_t onceOnly = 0;  // 1 for XIncludeFile
 };
 
 struct AnalysisModel {

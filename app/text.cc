@@ -25,7 +25,9 @@ std::string_view Trim(std::string_view text) {
 }
 
 namespace {
-std::size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
+std::size_t LastSeparator(std::string_view path) {
+  return path.find_last_of("\\/");
+}
 }  // namespace
 
 std::string_view DirectoryPart(std::string_view path) {

@@ -19,8 +19,8 @@ TEST(FindOutsideQuotes, Cases) {
       {"plain comment", "a = 1 ; note", ";", 1, 7},
       {"semicolon in a string", "x$ = \"a;b\" ; c", ";", 1, 12},
       {"apostrophe in a string hides the rest", "x$ = \"it's\" ; c", ";", 1, 0},
-      {"apostrophe hides a real colon", "MessageRequester(\"Info\", \"Don't panic\") : End", ":",
-       1, 0},
+      {"apostrophe hides a real colon", "MessageRequester(\"Info\", \"Don't panic\") : End", ":", 1,
+       0},
       {"character constant", "c = 'a' : d = 2", ":", 1, 9},
       {"colon in a string", "x$ = \"a:b\" : y = 1", ":", 1, 12},
       {"label", "Label:", ":", 1, 6},
@@ -29,8 +29,7 @@ TEST(FindOutsideQuotes, Cases) {
       {"only hit quoted and last", "x\";", ";", 1, 0},
       {"start below 1", "a;b", ";", -5, 2},
       {"start beyond the end", "a;b", ";", 9, 0},
-      {"start past a quoted hit still counts from the first character", "\"a;b\";c\";", ";", 4,
-       6},
+      {"start past a quoted hit still counts from the first character", "\"a;b\";c\";", ";", 4, 6},
       {"start inside a string sees the string", "x\"a;b", ";", 4, 0},
   };
   for (const Case& c : cases) {

@@ -69,9 +69,9 @@ struct FileIdentity {
 [[nodiscard]] bool IsRegularFile(const std::string& path);
 
 // Each returns a handle, or 0 with the reason in LastErrorText().
-[[nodiscard]] int OpenForReading(const std::string& path);  // existing file, read only
+[[nodiscard]] int OpenForReading(const std::string& path);    // existing file, read only
 [[nodiscard]] int CreateForWriting(const std::string& path);  // created or emptied
-[[nodiscard]] int OpenForUpdate(const std::string& path);    // read and write, created if missing
+[[nodiscard]] int OpenForUpdate(const std::string& path);     // read and write, created if missing
 
 // Block I/O on a handle. Read returns the bytes read (0 at the end, -1 on error).
 [[nodiscard]] std::int64_t ReadBlock(int handle, void* buffer, std::size_t count);

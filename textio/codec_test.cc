@@ -15,12 +15,16 @@ TEST(MatchMark, Table) {
   };
   const Case cases[] = {
       {std::string("\xFF\xFE\x00\x00", 4), Utf32Le, 4},
-      {"\xFF\xFE" "a", Utf16Le, 2},
+      {"\xFF\xFE"
+       "a",
+       Utf16Le, 2},
       {"\xFF\xFE", Utf16Le, 2},
       {std::string("\xFF\xFE\x00", 3), Utf16Le, 2},
       {"\xEF\xBB\xBF", Utf8, 3},
       {"\xEF\xBB", Ansi, 0},
-      {"\xFE\xFF" "ab", Utf16Be, 2},
+      {"\xFE\xFF"
+       "ab",
+       Utf16Be, 2},
       {std::string("\x00\x00\xFE\xFF", 4), Utf32Be, 4},
       {"\xFF", Ansi, 0},
       {"", Ansi, 0},
@@ -45,13 +49,28 @@ TEST(DecodeUtf8, Table) {
       {"two-byte", "\xC3\xA9", "\xE9"},
       {"overlong form counts for its value", "\xC1\x81", "A"},
       {"three-byte form of a small value", "\xE0\x82\xA9", "\xA9"},
-      {"above U+00FF is one ?", "a\xE2\x82\xAC" "b", "a?b"},
-      {"stray continuation byte", "a\x80" "b", "a?b"},
-      {"byte F8..FF", "a\xF8\xFF" "b", "a??b"},
+      {"above U+00FF is one ?",
+       "a\xE2\x82\xAC"
+       "b",
+       "a?b"},
+      {"stray continuation byte",
+       "a\x80"
+       "b",
+       "a?b"},
+      {"byte F8..FF",
+       "a\xF8\xFF"
+       "b",
+       "a??b"},
       {"lone lead byte at the end", "ab\xC3", "ab?"},
-      {"lead byte cut short by ascii", "\xE2\x82" "b", "?b"},
+      {"lead byte cut short by ascii",
+       "\xE2\x82"
+       "b",
+       "?b"},
       {"cut short by another lead", "\xC3\xC3\xA9", "?\xE9"},
-      {"value 0 ends the text", "ab\xC0\x80" "cd", "ab"},
+      {"value 0 ends the text",
+       "ab\xC0\x80"
+       "cd",
+       "ab"},
       {"four-byte sequence above FF", "\xF0\x9F\x98\x80x", "?x"},
   };
   for (const Case& c : cases) {

@@ -115,7 +115,9 @@ bool Fill(BufferedFile& f, std::size_t need) {
   return true;
 }
 
-bool IsLineEndByte(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+bool IsLineEndByte(char c) {
+  return c == '\n' || c == '\r' || c == '\0';
+}
 
 // Reads the raw bytes of one line of 1-byte units into `raw`, consuming its line end.
 void ReadByteLine(BufferedFile& f, std::string& raw) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "textio/codec.h"
 #include "tests/support/temp_dir.h"
+#include "textio/codec.h"
 
 namespace textio {
 namespace {
@@ -50,20 +50,54 @@ TEST(ReadLine, LineEndsMarksAndUnits) {
       {"ends in CR LF", "a\r\n", Ansi, {"a"}},
       {"ends in a lone CR", "a\r", Ansi, {"a"}},
       {"only a UTF-8 mark", "\xEF\xBB\xBF", Utf8, {}},
-      {"UTF-8 with mark", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n\xE2\x82\xAC!", Utf8,
+      {"UTF-8 with mark",
+       "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n\xE2\x82\xAC!",
+       Utf8,
        {"\xE9t\xE9", "?!"}},
       {"no mark reads bytes", "\xC3\xA9", Ansi, {"\xC3\xA9"}},
-      {"UTF-16LE", std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0b\0", 12), Utf16Le, {"a\xE9", "b"}},
-      {"UTF-16LE CR then other unit", std::string("\xFF\xFE" "a\0\r\0b\0", 8), Utf16Le,
+      {"UTF-16LE",
+       std::string("\xFF\xFE"
+                   "a\0\xE9\0\r\0\n\0b\0",
+                   12),
+       Utf16Le,
+       {"a\xE9", "b"}},
+      {"UTF-16LE CR then other unit",
+       std::string("\xFF\xFE"
+                   "a\0\r\0b\0",
+                   8),
+       Utf16Le,
        {"a", "b"}},
-      {"UTF-16LE odd length drops the last byte", std::string("\xFF\xFE" "a\0b", 5), Utf16Le,
+      {"UTF-16LE odd length drops the last byte",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       Utf16Le,
        {"a"}},
-      {"UTF-16LE lone byte behind the last line end", std::string("\xFF\xFE" "a\0\n\0x", 7),
-       Utf16Le, {"a", ""}},
-      {"UTF-16LE zero unit", std::string("\xFF\xFE" "a\0\0\0b\0", 8), Utf16Le, {"a", "b"}},
-      {"UTF-32LE mark wins", std::string("\xFF\xFE\0\0" "ab", 6), Utf32Le, {"ab"}},
+      {"UTF-16LE lone byte behind the last line end",
+       std::string("\xFF\xFE"
+                   "a\0\n\0x",
+                   7),
+       Utf16Le,
+       {"a", ""}},
+      {"UTF-16LE zero unit",
+       std::string("\xFF\xFE"
+                   "a\0\0\0b\0",
+                   8),
+       Utf16Le,
+       {"a", "b"}},
+      {"UTF-32LE mark wins",
+       std::string("\xFF\xFE\0\0"
+                   "ab",
+                   6),
+       Utf32Le,
+       {"ab"}},
       {"UTF-16BE read bytewise", std::string("\xFE\xFF\0a\0b", 6), Utf16Be, {"", "a", "b"}},
-      {"UTF-32BE mark", std::string("\0\0\xFE\xFF" "x", 5), Utf32Be, {"x"}},
+      {"UTF-32BE mark",
+       std::string("\0\0\xFE\xFF"
+                   "x",
+                   5),
+       Utf32Be,
+       {"x"}},
   };
   testsupport::TempDir dir;
   int n = 0;

@@ -43,7 +43,11 @@ void InstallCloseHandler(void (*onClose)()) {
   }
 }
 
-void LockFiles() { pthread_mutex_lock(&filesLock); }
-void UnlockFiles() { pthread_mutex_unlock(&filesLock); }
+void LockFiles() {
+  pthread_mutex_lock(&filesLock);
+}
+void UnlockFiles() {
+  pthread_mutex_unlock(&filesLock);
+}
 
 }  // namespace platform

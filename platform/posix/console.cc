@@ -26,9 +26,13 @@ void WriteAll(int fd, const char* data, std::size_t count) {
 
 void Initialize() {}
 
-bool RawCommandLine(std::string& /*line*/) { return false; }
+bool RawCommandLine(std::string& /*line*/) {
+  return false;
+}
 
-void ConsoleWrite(const std::string& bytes) { WriteAll(1, bytes.data(), bytes.size()); }
+void ConsoleWrite(const std::string& bytes) {
+  WriteAll(1, bytes.data(), bytes.size());
+}
 
 void ErrorWrite(const std::string& line) {
   std::string bytes = line + "\n";

@@ -20,7 +20,9 @@ namespace platform {
 namespace {
 
 // "PB Quellcode öffnen" in UTF-8, as these programs expect it.
-const char kTitle[] = "PB Quellcode \xC3\xB6" "ffnen";
+const char kTitle[] =
+    "PB Quellcode \xC3\xB6"
+    "ffnen";
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -97,11 +99,11 @@ std::string AskSourcePath() {
   }
   bool started = false;
   // zenity selects the first filter it is given, so the PureBasic one comes first.
-  std::string chosen = RunAndRead({"zenity", "--file-selection", std::string("--title=") + kTitle,
-                                   "--file-filter=PureBasic (*.pb) | *.pb *.pbi",
-                                   "--file-filter=Text (*.txt) | *.txt *.bat",
-                                   "--file-filter=Alle Dateien (*.*) | *"},
-                                  started);
+  std::string chosen = RunAndRead(
+      {"zenity", "--file-selection", std::string("--title=") + kTitle,
+       "--file-filter=PureBasic (*.pb) | *.pb *.pbi", "--file-filter=Text (*.txt) | *.txt *.bat",
+       "--file-filter=Alle Dateien (*.*) | *"},
+      started);
   if (started) {
     return chosen;
   }

@@ -20,7 +20,9 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool EqualIgnoringCase(const char* a, const std::string& b) {
   std::size_t i = 0;
@@ -138,13 +140,17 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int OpenForReading(const std::string& path) { return OpenWith(path, O_RDONLY); }
+int OpenForReading(const std::string& path) {
+  return OpenWith(path, O_RDONLY);
+}
 
 int CreateForWriting(const std::string& path) {
   return OpenWith(path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
-int OpenForUpdate(const std::string& path) { return OpenWith(path, O_RDWR | O_CREAT); }
+int OpenForUpdate(const std::string& path) {
+  return OpenWith(path, O_RDWR | O_CREAT);
+}
 
 std::int64_t ReadBlock(int handle, void* buffer, std::size_t count) {
   for (;;) {
@@ -183,10 +189,16 @@ std::int64_t FileLength(int handle) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
-bool CloseFile(int handle) { return ::close(handle) == 0; }
+bool CloseFile(int handle) {
+  return ::close(handle) == 0;
+}
 
-std::string LastErrorText() { return std::strerror(errno); }
+std::string LastErrorText() {
+  return std::strerror(errno);
+}
 
-bool IsRootedPath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool IsRootedPath(const std::string& path) {
+  return !path.empty() && path[0] == '/';
+}
 
 }  // namespace platform
