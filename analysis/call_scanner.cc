@@ -1,0 +1,65 @@
+#include "analysis/call_scanner.h"
+
+#include "app/text.h"
+
+namespace analysis {
+
+namespace {
+
+constexpr std::size_t kMaxCutName = 260;
+
+// Digits, A..Z, [ \ ] ^ _ `, a..z. Everything else separates, bytes from 7B up included.
+bool IsIdentifierByte(unsigned char c) {
+  return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x7A);
+}
+
+// Note: the name in front of a parenthesis.
+// The piece between the previous "(" and this one is trimmed and walked backwards. Separators
+// behind the last identifier byte are passed over but stay in the name, so `a = b + (c)` gives
+// "b +", which names no procedure. The walk stops at the first separator in front of that
+// identifier run; the name behind it is cut to 260 characters. A piece whose identifier run
+// reaches its first character is the name as a whole, however long.
+std::string_view NameInPiece(std::string_view piece) {
+  piece = app::Trim(piece);
+  bool inName = false;
+  for (std::size_t i = piece.size(); i > 0; --i) {
+    if (IsIdentifierByte(static_cast<unsigned char>(piece[i - 1]))) {
+      inName = true;
+    } else if (inName) {
+      return piece.substr(i, kMaxCutName);
+    }
+  }
+  return inName ? piece : std::string_view();
+}
+
+}  // namespace
+
+std::string NextCallName(CallScan& scan) {
+  if (scan.pos < 1) {
+    scan.pos = 1;
+  }
+  const std::string_view text = scan.quotes.text;
+  for (;;) {
+    const int hit = intake::FindOutsideQuotes(scan.quotes, '(', scan.pos);
+    if (hit == 0) {
+      return {};
+    }
+    const auto paren = static_cast<std::size_t>(hit);
+    const std::string_view piece = text.substr(scan.pos - 1, paren - scan.pos);
+    scan.pos = paren + 1;
+    const std::string_view name = NameInPiece(piece);
+    if (!name.empty()) {
+      return app::UpperCase(name);
+    }
+  }
+}
+
+std::string NextCallName(std::string_view statement, int& pos) {
+  CallScan scan = StartCallScan(statement);
+  scan.pos = pos < 1 ? 1 : static_cast<std::size_t>(pos);
+  std::string name = NextCallName(scan);
+  pos = static_cast<int>(scan.pos);
+  return name;
+}
+
+}  // namespace analysis
