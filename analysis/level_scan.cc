@@ -1,7 +1,141 @@
 #include "analysis/level_scan.h"
 
+#include <cassert>
+#include <string>
+#include <string_view>
+
+#include "analysis/call_scanner.h"
+#include "app/console.h"
+#include "app/text.h"
+
 namespace analysis {
 
-void ScanLevels(app::AnalysisModel& /*model*/) {}
+namespace {
+
+constexpr std::int32_t kMaxLevel = 20;
+
+// Counts the call sites of one statement `times` over (see Note: overlapping gaps) and
+// returns how many named a procedure, times included.
+std::int32_t CountInStatement(app::AnalysisModel& model, const ProcedureIndex& index,
+                              std::string_view statement, std::int32_t level, std::int32_t times) {
+  std::int32_t count = 0;
+  CallScan scan = StartCallScan(statement);
+  for (std::string name = NextCallName(scan); !name.empty(); name = NextCallName(scan)) {
+    const auto found = index.first.find(app::Crc32(name));
+    if (found == index.first.end()) {
+      continue;  // not a procedure (the index holds no key 0, so such names pass here too)
+    }
+    // A call reaches every procedure of its name: two procedures of one name stand in
+    // alternative compiler branches, and each branch must keep its own.
+    for (std::size_t r = found->second; r != ProcedureIndex::kNone; r = index.next[r]) {
+      app::ProcedureRecord& record = model.Procedures[r];
+      record.calls += times;
+      if (record.level == 0) {
+        record.level = level;
+      }
+    }
+    count += times;
+  }
+  return count;
+}
+
+// Note: overlapping gaps.
+// The main code is what lies between the procedures: from the line behind one procedure's
+// EndProcedure to the line before the next header. A procedure whose EndProcedure never came
+// has lastLine 0, so the next gap starts again at index 1 and overlaps the earlier ones; a
+// statement in k gaps counts its call sites k times. The prescan therefore adds up, per
+// statement, how many gaps hold it, and scans each statement once with that multiplicity:
+// the same counts and levels as scanning gap after gap, in one pass however many gaps overlap.
+void PreScan(app::AnalysisModel& model, const ProcedureIndex& index) {
+  const auto lineCount = static_cast<std::int64_t>(model.CodeLines.size());
+  std::vector<std::int32_t> cover(static_cast<std::size_t>(lineCount) + 1, 0);
+  auto addGap = [&cover](std::int64_t first, std::int64_t last) {
+    if (last >= first) {
+      ++cover[static_cast<std::size_t>(first)];
+      --cover[static_cast<std::size_t>(last) + 1];
+    }
+  };
+  std::int64_t gapStart = 0;
+  for (const app::ProcedureRecord& record : model.Procedures) {
+    addGap(gapStart, std::int64_t{record.firstLine} - 1);
+    gapStart = std::int64_t{record.lastLine} + 1;
+  }
+  addGap(gapStart, lineCount - 1);
+
+  std::int32_t times = 0;
+  for (std::size_t i = 0; i < model.CodeLines.size(); ++i) {
+    times += cover[i];
+    if (times > 0) {
+      (void)CountInStatement(model, index, model.CodeLines[i], 1, times);
+    }
+  }
+}
+
+// Scans the bodies of the procedures of level - 1; true when they held a call of any
+// procedure. Procedures reached here get `level` and wait for the next round.
+bool DeepScanLevel(app::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level) {
+  std::int64_t sum = 0;
+  for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
+    const app::ProcedureRecord& record = model.Procedures[i];
+    if (record.level == level - 1) {
+      sum += CountCalls(model, index, record.firstLine + 1, record.lastLine - 1, level);
+    }
+  }
+  return sum != 0;
+}
+
+}  // namespace
+
+ProcedureIndex IndexProcedures(const app::AnalysisModel& model) {
+  ProcedureIndex index;
+  index.next.assign(model.Procedures.size(), ProcedureIndex::kNone);
+  std::unordered_map<std::uint32_t, std::size_t> last;
+  for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
+    const std::uint32_t key = model.Procedures[i].nameKey;
+    if (key == 0) {
+      continue;  // a call name with key 0 is passed over, so such a record is never matched
+    }
+    auto [at, added] = last.try_emplace(key, i);
+    if (added) {
+      index.first.emplace(key, i);
+    } else {
+      index.next[at->second] = i;
+      at->second = i;
+    }
+  }
+  return index;
+}
+
+std::int32_t CountCalls(app::AnalysisModel& model, const ProcedureIndex& index, std::int32_t first,
+                        std::int32_t last, std::int32_t level) {
+  if (last < first || model.procedureCount < 1) {
+    return 0;
+  }
+  assert(first >= 0 && static_cast<std::size_t>(last) < model.CodeLines.size());
+  std::int32_t count = 0;
+  for (std::int32_t i = first; i <= last; ++i) {
+    count += CountInStatement(model, index, model.CodeLines[static_cast<std::size_t>(i)], level, 1);
+  }
+  return count;
+}
+
+void ScanLevels(app::AnalysisModel& model) {
+  model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
+  if (model.procedureCount == 0) {
+    return;
+  }
+  const ProcedureIndex index = IndexProcedures(model);
+  app::Print("Do PreScan..");
+  PreScan(model, index);
+  app::PrintLine("done.");
+  app::Print("Do DeepScan..Level: ");
+  for (std::int32_t level = 2; level <= kMaxLevel; ++level) {
+    app::Print(std::to_string(level) + ".");
+    if (!DeepScanLevel(model, index, level)) {
+      break;
+    }
+  }
+  app::PrintLine("done.");
+}
 
 }  // namespace analysis

@@ -1,0 +1,188 @@
+#include "analysis/level_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/text.h"
+
+namespace analysis {
+namespace {
+
+// A model as the reader leaves it: every statement in CodeLines, a record for each statement
+// that begins with "Procedure " (its name runs to the "("), and each "EndProcedure" setting
+// lastLine of the record added last.
+app::AnalysisModel ModelOf(const std::vector<std::string>& lines) {
+  app::AnalysisModel model;
+  for (const std::string& line : lines) {
+    model.CodeLines.Append(line);
+    const auto index = static_cast<std::int32_t>(model.CodeLines.size() - 1);
+    if (line.rfind("Procedure ", 0) == 0) {
+      app::ProcedureRecord record;
+      record.name = line.substr(10, line.find('(') - 10);
+      record.nameKey = app::Crc32(app::UpperCase(record.name));
+      record.kind = 1;
+      record.firstLine = index;
+      model.Procedures.push_back(record);
+    } else if (line == "EndProcedure" && !model.Procedures.empty()) {
+      model.Procedures.back().lastLine = index;
+    }
+  }
+  model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
+  return model;
+}
+
+std::string Scan(app::AnalysisModel& model) {
+  testing::internal::CaptureStdout();
+  ScanLevels(model);
+  return testing::internal::GetCapturedStdout();
+}
+
+// A chain Main -> P1 -> P2 -> ... -> Pn.
+std::vector<std::string> Chain(int n) {
+  std::vector<std::string> lines{"P1()"};
+  for (int i = 1; i <= n; ++i) {
+    lines.push_back("Procedure P" + std::to_string(i) + "()");
+    if (i < n) {
+      lines.push_back("P" + std::to_string(i + 1) + "()");
+    }
+    lines.push_back("EndProcedure");
+  }
+  return lines;
+}
+
+std::vector<std::int32_t> Range(std::int32_t from, std::int32_t to) {
+  std::vector<std::int32_t> values;
+  for (std::int32_t v = from; v <= to; ++v) {
+    values.push_back(v);
+  }
+  return values;
+}
+
+TEST(ScanLevels, LevelsCallsAndConsole) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> levels;
+    std::vector<std::int32_t> calls;
+    std::string console;
+  };
+  const std::string pre = "Do PreScan..done.\n";
+  std::vector<std::int32_t> chainLevels = Range(1, 20);
+  chainLevels.push_back(0);
+  std::vector<std::int32_t> chainCalls(20, 1);
+  chainCalls.push_back(0);  // called only from the body of level 20, which is never scanned
+  std::string chainLine = "Do DeepScan..Level: ";
+  for (int level = 2; level <= 20; ++level) {
+    chainLine += std::to_string(level) + ".";
+  }
+  const Case cases[] = {
+      {"main code calls nothing",
+       {"x = 1", "Procedure A()", "EndProcedure"},
+       {0},
+       {0},
+       pre + "Do DeepScan..Level: 2.done.\n"},
+      {"chain of three",
+       {"A()", "Procedure A()", "B()", "EndProcedure", "Procedure B()", "C()", "EndProcedure",
+        "Procedure C()", "EndProcedure"},
+       {1, 2, 3},
+       {1, 1, 1},
+       pre + "Do DeepScan..Level: 2.3.4.done.\n"},
+      {"a level whose calls all have a level already",
+       {"A() : B()", "Procedure A()", "B()", "EndProcedure", "Procedure B()", "EndProcedure",
+        "A()"},
+       {1, 1},
+       {2, 2},
+       pre + "Do DeepScan..Level: 2.3.done.\n"},
+      {"recursion counts but keeps the level",
+       {"Procedure R(n)", "R(n - 1)", "EndProcedure", "R(3)"},
+       {1},
+       {2},
+       pre + "Do DeepScan..Level: 2.3.done.\n"},
+      {"one statement of main code between procedures, other letter case",
+       {"Procedure A()", "EndProcedure", "g = b()", "Procedure B()", "EndProcedure"},
+       {0, 1},
+       {0, 1},
+       pre + "Do DeepScan..Level: 2.done.\n"},
+      {"headers and ends belong to no gap; the lines around them do",
+       {"x = A()", "Procedure A(v = B())", "EndProcedure", "y = A()", "Procedure B()",
+        "EndProcedure"},
+       {1, 0},
+       {2, 0},
+       pre + "Do DeepScan..Level: 2.done.\n"},
+      {"a call reaches every procedure of its name",
+       {"Procedure Twin()", "Leaf()", "EndProcedure", "Procedure Twin()", "Other()", "EndProcedure",
+        "Procedure Leaf()", "EndProcedure", "Procedure Other()", "EndProcedure", "Twin()"},
+       {1, 1, 2, 2},
+       {1, 1, 1, 1},
+       pre + "Do DeepScan..Level: 2.3.done.\n"},
+      {"calls in the body of an unreached procedure reach nothing",
+       {"Procedure Dead()", "Live()", "EndProcedure", "Procedure Live()", "EndProcedure"},
+       {0, 0},
+       {0, 0},
+       pre + "Do DeepScan..Level: 2.done.\n"},
+      {"procedures without EndProcedure: the gaps restart at index 1",
+       {"a = C()", "Procedure A()", "b = C()", "Procedure B()", "c = C()", "Procedure C()",
+        "EndProcedure"},
+       {1, 1, 1},
+       {2, 1, 4},
+       pre + "Do DeepScan..Level: 2.done.\n"},
+      {"a header at index 0 without EndProcedure",
+       {"Procedure A()", "A()"},
+       {1},
+       {1},
+       pre + "Do DeepScan..Level: 2.done.\n"},
+      {"a chain 21 deep stops at level 20", Chain(21), chainLevels, chainCalls,
+       pre + chainLine + "done.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::AnalysisModel model = ModelOf(c.lines);
+    model.procedureCount = 0;  // set again by the scan
+    EXPECT_EQ(c.console, Scan(model));
+    EXPECT_EQ(static_cast<std::int32_t>(c.levels.size()), model.procedureCount);
+    std::vector<std::int32_t> levels;
+    std::vector<std::int32_t> calls;
+    for (const app::ProcedureRecord& record : model.Procedures) {
+      levels.push_back(record.level);
+      calls.push_back(record.calls);
+    }
+    EXPECT_EQ(c.levels, levels);
+    EXPECT_EQ(c.calls, calls);
+  }
+}
+
+TEST(ScanLevels, NoProceduresPrintsNothing) {
+  app::AnalysisModel model = ModelOf({"A()", "x = B(1)"});
+  EXPECT_EQ("", Scan(model));
+  EXPECT_EQ(0, model.procedureCount);
+}
+
+TEST(CountCalls, CountsEachCallSiteOnce) {
+  app::AnalysisModel model =
+      ModelOf({"Procedure A()", "EndProcedure", "Procedure A()", "EndProcedure", "Procedure B()",
+               "EndProcedure", "x = A(B(1)) + a(2) + Nope(3)"});
+  const ProcedureIndex index = IndexProcedures(model);
+  EXPECT_EQ(0, CountCalls(model, index, 6, 5, 1));  // an empty range
+  EXPECT_EQ(3, CountCalls(model, index, 6, 6, 7));
+  EXPECT_EQ(2, model.Procedures[0].calls);
+  EXPECT_EQ(2, model.Procedures[1].calls);
+  EXPECT_EQ(1, model.Procedures[2].calls);
+  EXPECT_EQ(7, model.Procedures[1].level);
+  EXPECT_EQ(3, CountCalls(model, index, 6, 6, 2));
+  EXPECT_EQ(7, model.Procedures[1].level);  // a level once set stays
+  model.procedureCount = 0;
+  EXPECT_EQ(0, CountCalls(model, index, 6, 6, 1));
+}
+
+TEST(CountCalls, RecordWithKeyZeroIsNeverMatched) {
+  app::AnalysisModel model = ModelOf({"Procedure X()", "EndProcedure", "X()"});
+  model.Procedures[0].nameKey = 0;
+  const ProcedureIndex index = IndexProcedures(model);
+  EXPECT_EQ(0, CountCalls(model, index, 2, 2, 1));
+  EXPECT_EQ(0, model.Procedures[0].calls);
+}
+
+}  // namespace
+}  // namespace analysis
