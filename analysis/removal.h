@@ -5,7 +5,8 @@
 
 namespace analysis {
 
-// Deletes from CodeLines the lines firstLine..lastLine of every record whose level is 0.
+// Deletes from CodeLines the lines firstLine..lastLine of every record whose level is 0
+// (nothing when lastLine < firstLine). The records themselves stay.
 void RemoveUnused(app::AnalysisModel& model);
 
 }  // namespace analysis
