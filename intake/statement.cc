@@ -1,0 +1,165 @@
+#include "intake/statement.h"
+
+#include "app/text.h"
+
+namespace intake {
+
+namespace {
+
+constexpr std::size_t kKeyLength = 14;
+
+bool IsWordByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// True when the statement's first characters, upper-cased, are `upperText`.
+bool BeginsWith(std::string_view statement, std::string_view upperText) {
+  if (statement.size() < upperText.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < upperText.size(); ++i) {
+    if (app::UpperByte(static_cast<unsigned char>(statement[i])) !=
+        static_cast<unsigned char>(upperText[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Enumeration blocks open with the word alone or followed by a space and its arguments.
+bool OpensEnumeration(std::string_view statement, std::string_view key) {
+  if (key == "ENUMERATION" || BeginsWith(statement, "ENUMERATION ")) {
+    return true;
+  }
+  constexpr std::string_view kBinary = "ENUMERATIONBINARY";
+  return BeginsWith(statement, kBinary) &&
+         (statement.size() == kBinary.size() || statement[kBinary.size()] == ' ');
+}
+
+bool IsDeclare(std::string_view statement) {
+  return BeginsWithWord(statement, "DECLARE") || BeginsWithWord(statement, "DECLAREC") ||
+         BeginsWithWord(statement, "DECLAREDLL") || BeginsWithWord(statement, "DECLARECDLL");
+}
+
+StatementKind ClassifyCode(std::string_view statement, std::string_view key) {
+  if (BeginsWithWord(statement, "INCLUDEPATH")) {
+    return StatementKind::kIncludePath;
+  }
+  if (key == "DATASECTION") {
+    return StatementKind::kOpenDataSection;
+  }
+  if (key == "ENDDATASECTION") {
+    return StatementKind::kCloseDataSection;
+  }
+  if (BeginsWithWord(statement, "ENDPROCEDURE")) {
+    return StatementKind::kEndProcedure;
+  }
+  return StatementKind::kCode;
+}
+
+}  // namespace
+
+StatementKey MakeStatementKey(std::string_view statement) {
+  StatementKey key;
+  std::string_view head = statement.substr(0, kKeyLength);
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    key.bytes[i] = static_cast<char>(app::UpperByte(static_cast<unsigned char>(head[i])));
+  }
+  std::string_view trimmed = app::Trim(std::string_view(key.bytes, head.size()));
+  // Trimming at the front moves the start; keep the bytes at the front of the buffer.
+  std::size_t skip = static_cast<std::size_t>(trimmed.data() - key.bytes);
+  for (std::size_t i = 0; i < trimmed.size(); ++i) {
+    key.bytes[i] = key.bytes[i + skip];
+  }
+  key.length = trimmed.size();
+  return key;
+}
+
+bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
+  return BeginsWith(statement, upperWord) &&
+         (statement.size() == upperWord.size() ||
+          !IsWordByte(static_cast<unsigned char>(statement[upperWord.size()])));
+}
+
+// Note: keyword tests. Block keywords and "is" tests look at the statement key, the first 14
+// characters upper-cased and trimmed. Keywords that name one statement (Declare, EndStructure,
+// IncludeFile, IncludePath, EndProcedure) must stand as whole words, so that names which merely
+// begin with them (DeclareModule, EndStructureUnion, IncludeFileCount) stay what they are. The
+// tests run in a fixed order and the first that holds decides: a "#" line inside a structure is
+// a constant, and inside an enumeration even an include or a header is a constant.
+StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, bool inStructure) {
+  const StatementKey key = MakeStatementKey(statement);
+  if (key.length == 0) {
+    return StatementKind::kDrop;
+  }
+  if (IsDeclare(statement)) {
+    return StatementKind::kDrop;
+  }
+  if (OpensEnumeration(statement, key.view())) {
+    return StatementKind::kOpenEnumeration;
+  }
+  if (key.view() == "ENDENUMERATION") {
+    return StatementKind::kCloseEnumeration;
+  }
+  if (inEnumeration || key.bytes[0] == '#') {
+    return StatementKind::kConstant;
+  }
+  if (BeginsWith(statement, "STRUCTURE ")) {
+    return StatementKind::kOpenStructure;
+  }
+  if (BeginsWithWord(statement, "ENDSTRUCTURE")) {
+    return StatementKind::kCloseStructure;
+  }
+  if (inStructure) {
+    return StatementKind::kStructure;
+  }
+  if (BeginsWithWord(statement, "XINCLUDEFILE") || BeginsWithWord(statement, "INCLUDEFILE")) {
+    return StatementKind::kInclude;
+  }
+  return ClassifyCode(statement, key.view());
+}
+
+// Note: raw lines. A line whose first character other than a space or a tab is "!" holds
+// inline assembler or C for the backend. It is one statement, taken whole: cutting it at ";"
+// or ":" would drop C statement terminators and split assembler operands.
+LineCursor StartLine(std::string_view line) {
+  line = app::Trim(line);
+  LineCursor cursor;
+  std::size_t first = line.find_first_not_of(" \t");
+  if (first != std::string_view::npos && line[first] == '!') {
+    cursor.quotes.text = line;
+    cursor.raw = true;
+    return cursor;
+  }
+  int comment = FindOutsideQuotes(line, ";", 1);
+  if (comment != 0) {
+    line = app::Trim(line.substr(0, static_cast<std::size_t>(comment) - 1));
+  }
+  cursor.quotes.text = line;
+  return cursor;
+}
+
+// Note: splitting at colons. A colon outside quotes ends a statement unless it is the last
+// character of the line (a label such as "Start:" stays whole). The quote counts run on from
+// the start of the line: the rest behind a split colon begins with even counts, so that is the
+// same as counting afresh from the rest, and each character is looked at once.
+std::string_view NextStatement(LineCursor& cursor, bool inDataSection) {
+  const std::string_view line = cursor.quotes.text;
+  const std::size_t start = cursor.at;
+  if (!cursor.raw && !inDataSection) {
+    int pos = FindOutsideQuotes(cursor.quotes, ':', start + 1);
+    if (pos != 0 && static_cast<std::size_t>(pos) < line.size()) {
+      std::size_t colon = static_cast<std::size_t>(pos) - 1;
+      std::size_t next = colon + 1;
+      while (next < line.size() && line[next] == ' ') {
+        ++next;
+      }
+      cursor.at = next;
+      return app::Trim(line.substr(start, colon - start));
+    }
+  }
+  cursor.usedUp = true;
+  return line.substr(start);
+}
+
+}  // namespace intake

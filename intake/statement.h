@@ -1,0 +1,57 @@
+// One source line split into statements, and the sorting of a statement by its leading keyword.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "intake/quote_search.h"
+
+namespace intake {
+
+// The statement key: the first 14 characters of a statement, upper-cased, then trimmed.
+struct StatementKey {
+  char bytes[14];
+  std::size_t length = 0;
+  [[nodiscard]] std::string_view view() const { return {bytes, length}; }
+};
+[[nodiscard]] StatementKey MakeStatementKey(std::string_view statement);
+
+// True when the statement begins with `upperWord` in any letter case and the word ends there:
+// the next character is not a letter, a digit or "_", or the statement ends.
+[[nodiscard]] bool BeginsWithWord(std::string_view statement, std::string_view upperWord);
+
+// What a statement is, given the block state of its file. Every kind from kIncludePath on is
+// stored in CodeLines.
+enum class StatementKind {
+  kDrop,              // empty, or a Declare statement
+  kOpenEnumeration,   // Enumeration / EnumerationBinary: opens a constants block
+  kCloseEnumeration,  // EndEnumeration
+  kConstant,          // a "#" line, or any statement inside an enumeration block
+  kOpenStructure,     // Structure
+  kCloseStructure,    // EndStructure
+  kStructure,         // any statement inside a structure block
+  kInclude,           // IncludeFile / XIncludeFile
+  kIncludePath,       // IncludePath
+  kOpenDataSection,   // DataSection
+  kCloseDataSection,  // EndDataSection
+  kEndProcedure,      // EndProcedure
+  kCode,              // everything else; may be a procedure header
+};
+[[nodiscard]] StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration,
+                                              bool inStructure);
+
+// A line being split into statements. The line is trimmed and its comment cut by StartLine;
+// `at` is where the unsplit rest begins (0-based).
+struct LineCursor {
+  QuoteCursor quotes;  // over the line, comment cut; counts carried from split to split
+  std::size_t at = 0;
+  bool usedUp = false;
+  bool raw = false;  // a "!" line: one statement, taken whole
+};
+// `line` must outlive the cursor and every statement taken from it.
+[[nodiscard]] LineCursor StartLine(std::string_view line);
+// The next statement (a view into the line, trimmed; may be empty). Inside a data section the
+// whole rest is one statement. Sets `usedUp` when the line has no more statements.
+[[nodiscard]] std::string_view NextStatement(LineCursor& cursor, bool inDataSection);
+
+}  // namespace intake

@@ -1,0 +1,151 @@
+#include "intake/statement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace intake {
+namespace {
+
+// The statements of one line, split with the data-section flag as given.
+std::vector<std::string> Split(const std::string& line, bool inDataSection = false) {
+  std::vector<std::string> out;
+  LineCursor cursor = StartLine(line);
+  while (!cursor.usedUp) {
+    out.emplace_back(NextStatement(cursor, inDataSection));
+  }
+  return out;
+}
+
+using Statements = std::vector<std::string>;
+
+TEST(SplitLine, Cases) {
+  struct Case {
+    const char* name;
+    std::string line;
+    Statements want;
+  };
+  const Case cases[] = {
+      {"two statements and a comment", "x = 1 : y = 2 ; set both", {"x = 1", "y = 2"}},
+      {"label stays whole", "Label:", {"Label:"}},
+      {"label with a comment", "  Label: ; note", {"Label:"}},
+      {"colon at the end stays", "a = 1 :", {"a = 1 :"}},
+      {"label with a statement behind loses its colon", "Start: x = 1", {"Start", "x = 1"}},
+      {"double colon gives an empty statement", "a :: b", {"a", "", "b"}},
+      {"apostrophe hides colon", "x$ = \"it's\" : y = 2", {"x$ = \"it's\" : y = 2"}},
+      {"apostrophe hides comment", "x$ = \"it's\" ; note", {"x$ = \"it's\" ; note"}},
+      {"colon in a string", "x$ = \"a:b\" : y = 1", {"x$ = \"a:b\"", "y = 1"}},
+      {"quoted colon behind a split",
+       "a = 1 : b$ = \"x:y\" : c = 2",
+       {"a = 1", "b$ = \"x:y\"", "c = 2"}},
+      {"empty line", "", {""}},
+      {"spaces only", "     ", {""}},
+      {"comment only", "  ; just a note", {""}},
+      {"tabs stay", "\tx = 1 : y = 2\t", {"\tx = 1", "y = 2\t"}},
+      {"raw C line keeps ; and :", "  !a = b ? c : d; // x", {"!a = b ? c : d; // x"}},
+      {"raw line behind a tab", "\t!mov eax, 1 ; x", {"\t!mov eax, 1 ; x"}},
+      {"not raw behind code", "x = 1 : !y", {"x = 1", "!y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, Split(c.line));
+  }
+}
+
+TEST(SplitLine, LongRestBehindAColonIsTakenWhole) {
+  const std::string tail = "b = " + std::string(400, '1');
+  EXPECT_EQ((Statements{"a = 1", tail}), Split("a = 1 : " + tail));
+}
+
+TEST(SplitLine, DataSectionKeepsColons) {
+  EXPECT_EQ(Statements{"Data.l 1 : Data.l 2"}, Split("Data.l 1 : Data.l 2 ; values", true));
+}
+
+TEST(SplitLine, FlagSetByOneStatementActsOnTheRest) {
+  LineCursor cursor = StartLine("DataSection : Data.l 1 : Data.l 2");
+  EXPECT_EQ("DataSection", NextStatement(cursor, false));
+  EXPECT_EQ("Data.l 1 : Data.l 2", NextStatement(cursor, true));
+  EXPECT_TRUE(cursor.usedUp);
+}
+
+TEST(StatementKey, First14UpperCasedThenTrimmed) {
+  struct Case {
+    std::string statement;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"DataSection", "DATASECTION"},
+      {"DataSection   x", "DATASECTION"},
+      {"EndEnumeration trailing", "ENDENUMERATION"},
+      {"x", "X"},
+      {"", ""},
+      {"caf\xE9 = 1", "CAF\xC9 = 1"},
+      {"\tTab", "\tTAB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(c.want, MakeStatementKey(c.statement).view());
+  }
+}
+
+TEST(ClassifyStatement, Cases) {
+  using K = StatementKind;
+  struct Case {
+    const char* statement;
+    bool inEnumeration;
+    bool inStructure;
+    K want;
+  };
+  const Case cases[] = {
+      {"", false, false, K::kDrop},
+      {"Declare Foo(a)", false, false, K::kDrop},
+      {"DeclareDLL Bar()", false, false, K::kDrop},
+      {"declarecdll.l Baz()", false, false, K::kDrop},
+      {"DeclareC.s Qux()", false, false, K::kDrop},
+      {"DeclaredCount = 1", false, false, K::kCode},
+      {"DeclareModule Foo", false, false, K::kCode},
+      {"Enumeration", false, false, K::kOpenEnumeration},
+      {"enumeration 10", false, false, K::kOpenEnumeration},
+      {"EnumerationBinary", false, false, K::kOpenEnumeration},
+      {"EnumerationBinary Flags", false, false, K::kOpenEnumeration},
+      {"EnumerationCount = 2", false, false, K::kCode},
+      {"EnumerationBinaryX = 2", false, false, K::kCode},
+      {"EndEnumeration", true, false, K::kCloseEnumeration},
+      {"#Max = 10", false, false, K::kConstant},
+      {"#Max = 10", false, true, K::kConstant},
+      {"Value", true, false, K::kConstant},
+      {"IncludeFile \"x.pbi\"", true, false, K::kConstant},
+      {"Procedure Foo()", true, false, K::kConstant},
+      {"Structure Point", false, false, K::kOpenStructure},
+      {"StructureUnion", true, false, K::kConstant},
+      {"StructureUnion", false, true, K::kStructure},
+      {"EndStructureUnion", false, true, K::kStructure},
+      {"EndStructure", false, true, K::kCloseStructure},
+      {"EndStructure", false, false, K::kCloseStructure},
+      {"x.l", false, true, K::kStructure},
+      {"IncludeFile \"x.pbi\"", false, true, K::kStructure},
+      {"XIncludeFile \"x.pbi\"", false, false, K::kInclude},
+      {"includefile\"x.pbi\"", false, false, K::kInclude},
+      {"IncludeFileCount = 2", false, false, K::kCode},
+      {"IncludeBinary \"x.bin\"", false, false, K::kCode},
+      {"IncludePath \"lib\"", false, false, K::kIncludePath},
+      {"IncludePathCount = 1", false, false, K::kCode},
+      {"DataSection", false, false, K::kOpenDataSection},
+      {"DataSection   x", false, false, K::kOpenDataSection},
+      {"DataSectionX", false, false, K::kCode},
+      {"EndDataSection", false, false, K::kCloseDataSection},
+      {"EndProcedure", false, false, K::kEndProcedure},
+      {"endprocedure:", false, false, K::kEndProcedure},
+      {"EndProcedureX()", false, false, K::kCode},
+      {"\tEndProcedure", false, false, K::kCode},
+      {"Procedure Foo()", false, false, K::kCode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(c.want, ClassifyStatement(c.statement, c.inEnumeration, c.inStructure));
+  }
+}
+
+}  // namespace
+}  // namespace intake
