@@ -1,0 +1,96 @@
+#include "intake/procedure_header.h"
+
+#include <string>
+
+#include "app/text.h"
+
+namespace intake {
+
+namespace {
+
+// A..Z become a..z and the bytes C0..DE move up by 20 (hexadecimal); every other byte stays.
+unsigned char LowerByte(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE)) {
+    return static_cast<unsigned char>(c + 0x20);
+  }
+  return c;
+}
+
+// 1, 2 or 3 by the last four characters of the upper-cased keyword; 0 when none fits.
+std::uint8_t KindOf(std::string_view keyword) {
+  std::string_view tail = keyword.substr(keyword.size() - 4);
+  if (tail == "DURE" || tail == "UREC") {
+    return 1;
+  }
+  if (tail == "EDLL") {
+    return 2;
+  }
+  if (tail == "CDLL") {
+    return 3;
+  }
+  return 0;
+}
+
+// Spaces removed, then ", " put after every comma.
+std::string NormaliseParameters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (char c : text) {
+    if (c == ' ') {
+      continue;
+    }
+    out += c;
+    if (c == ',') {
+      out += ' ';
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// Note: procedure headers. The keyword runs from the start of the statement to its first space,
+// so a tab behind the keyword does not end it. A type suffix is a dot and one letter at the end
+// of the keyword; the kind is read from the last four characters of what is left. The rest of
+// the statement, behind the keyword's space, is taken whole: the name ends at the first "(",
+// and the parameter text loses its last character (the closing parenthesis) whatever it is.
+int ParseProcedureHeader(app::AnalysisModel& model, std::string_view statement) {
+  const std::string head = app::UpperCase(statement.substr(0, 10));
+  if (head.compare(0, 9, "PROCEDURE") != 0 || head == "PROCEDURER") {
+    return 0;
+  }
+  const std::size_t space = statement.find(' ', 8);
+  if (space == std::string_view::npos) {
+    return 0;
+  }
+  std::string keyword = app::UpperCase(statement.substr(0, space));
+  std::uint8_t returnType = 0;
+  if (keyword[keyword.size() - 2] == '.') {
+    returnType = LowerByte(static_cast<unsigned char>(statement[space - 1]));
+    keyword.resize(keyword.size() - 2);
+  }
+  const std::uint8_t kind = KindOf(keyword);
+  if (kind == 0) {
+    return 0;
+  }
+  const std::string_view rest = app::Trim(statement.substr(space));
+  const std::size_t paren = rest.find('(');
+  if (paren == std::string_view::npos) {
+    return 0;
+  }
+  app::ProcedureRecord& record = model.Procedures.emplace_back();
+  record.returnType = returnType;
+  record.kind = kind;
+  record.name = std::string(app::Trim(rest.substr(0, paren)));
+  record.nameKey = app::Crc32(app::UpperCase(record.name));
+  std::string_view parameters = app::Trim(rest.substr(paren + 1));
+  if (!parameters.empty()) {
+    parameters.remove_suffix(1);
+  }
+  parameters = app::Trim(parameters);
+  record.parameters = NormaliseParameters(parameters);
+  record.firstLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
+  return 1;
+}
+
+}  // namespace intake

@@ -1,0 +1,16 @@
+// Recognising the header of a procedure (Procedure, ProcedureC, ProcedureDLL, ProcedureCDLL,
+// each with an optional ".x" return type) and recording it.
+#pragma once
+
+#include <string_view>
+
+#include "app/model.h"
+
+namespace intake {
+
+// For a statement that was just appended as the last element of CodeLines: 1 when it is a
+// procedure header with an opening parenthesis, and a record was appended to Procedures;
+// 0 otherwise, with the model unchanged.
+[[nodiscard]] int ParseProcedureHeader(app::AnalysisModel& model, std::string_view statement);
+
+}  // namespace intake
