@@ -40,11 +40,16 @@ void DecodeUtf8(std::string_view bytes, std::string& out) {
   while (i < n) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      if (b == 0) {
+      // A run of plain bytes goes over at once.
+      std::size_t run = i;
+      while (run < n && static_cast<unsigned char>(bytes[run]) < 0x80 && bytes[run] != '\0') {
+        ++run;
+      }
+      out.append(bytes.data() + i, run - i);
+      if (run < n && bytes[run] == '\0') {
         return;
       }
-      out.push_back(static_cast<char>(b));
-      ++i;
+      i = run;
       continue;
     }
     std::size_t follow;
