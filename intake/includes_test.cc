@@ -1,0 +1,199 @@
+#include "intake/includes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/text.h"
+#include "platform/platform.h"
+#include "tests/support/temp_dir.h"
+
+namespace intake {
+namespace {
+
+// Statements resolved one after another against one model; `records` is the length of
+// Includes afterwards.
+struct Step {
+  std::string statement;
+  std::string want;
+  std::size_t records;
+};
+
+void RunSteps(const std::string& base, const std::vector<Step>& steps) {
+  app::AnalysisModel model;
+  model.includeBase = base;
+  IncludeIndex index;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.statement);
+    EXPECT_EQ(s.want, ResolveInclude(model, index, s.statement, base));
+    EXPECT_EQ(s.records, model.Includes.size());
+  }
+}
+
+TEST(ResolveInclude, OnceOnlyGoesByPathKey) {
+  RunSteps("C:\\src\\", {
+                            {"XIncludeFile \"common.pbi\"", "C:\\src\\common.pbi", 1},
+                            {"XIncludeFile \"common.pbi\"", "", 1},
+                            {"XIncludeFile \"Common.pbi\"", "C:\\src\\Common.pbi", 2},
+                            {"xincludefile \"a.pbi\"", "C:\\src\\a.pbi", 3},
+                            {"XIncludeFile \"a.pbi\"", "", 3},
+                        });
+  RunSteps("C:\\src\\", {
+                            {"IncludeFile \"common.pbi\"", "C:\\src\\common.pbi", 1},
+                            {"IncludeFile \"common.pbi\"", "C:\\src\\common.pbi", 2},
+                            {"XIncludeFile \"common.pbi\"", "", 2},
+                        });
+}
+
+TEST(ResolveInclude, RecordsWhatItReturns) {
+  app::AnalysisModel model;
+  model.includeBase = "C:\\src\\";
+  IncludeIndex index;
+  ASSERT_EQ("C:\\src\\x.pbi", ResolveInclude(model, index, "XIncludeFile \"x.pbi\"", "C:\\src\\"));
+  ASSERT_EQ("C:\\src\\y.pbi", ResolveInclude(model, index, "IncludeFile \"y.pbi\"", "C:\\src\\"));
+  ASSERT_EQ(2u, model.Includes.size());
+  EXPECT_EQ("C:\\src\\x.pbi", model.Includes[0].path);
+  EXPECT_EQ(app::Crc32("C:\\src\\x.pbi"), model.Includes[0].pathKey);
+  EXPECT_EQ(1, model.Includes[0].onceOnly);
+  EXPECT_EQ(0, model.Includes[1].onceOnly);
+}
+
+TEST(ResolveInclude, PathForms) {
+  const bool rooted = platform::IsRootedPath("/x");
+  const std::string longName(300, 'n');
+  struct Case {
+    const char* name;
+    std::string base;
+    std::string statement;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"drive letter is absolute", "C:\\src\\", "IncludeFile \"D:\\lib\\x.pbi\"", "D:\\lib\\x.pbi"},
+      {"leading backslash is relative", "C:\\src\\", "IncludeFile \"\\lib\\x.pbi\"",
+       "C:\\src\\\\lib\\x.pbi"},
+      {"leading slash is absolute where the system roots it", "C:\\src\\",
+       "IncludeFile \"/lib/x.pbi\"", rooted ? "/lib/x.pbi" : "C:\\src\\/lib/x.pbi"},
+      {"empty path gives the base", "C:\\src\\", "IncludeFile \"\"", "C:\\src\\"},
+      {"empty path and base give nothing", "", "IncludeFile \"\"", ""},
+      {"no quote: the statement less its last character", "C:\\src\\", "IncludeFile x.pbi",
+       "C:\\src\\IncludeFile x.pb"},
+      {"text before the quote is skipped", "C:\\src\\",
+       "XIncludeFile #PB_Compiler_Home + \"lib/x.pbi\"", "C:\\src\\lib/x.pbi"},
+      {"path cut at 260 characters", "", "IncludeFile \"" + longName + "\"",
+       longName.substr(0, 259)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::AnalysisModel model;
+    model.includeBase = c.base;
+    IncludeIndex index;
+    EXPECT_EQ(c.want, ResolveInclude(model, index, c.statement, c.base));
+    EXPECT_EQ(c.want.empty() ? 0u : 1u, model.Includes.size());
+  }
+}
+
+TEST(ResolveInclude, LooksBesideTheIncluderWhenTheBaseHasNoSuchFile) {
+  testsupport::TempDir dir;
+  const std::string root = dir.path();
+  const std::string sub = root + "sub/";
+  dir.Write("sub/only_here.pbi", "x = 1\n");
+  dir.Write("sub/both.pbi", "x = 1\n");
+  dir.Write("both.pbi", "x = 1\n");
+  dir.Write("sub/pkg", "x = 1\n");
+  dir.Write("pkg/inside.pbi", "x = 1\n");
+  struct Case {
+    const char* name;
+    std::string statement;
+    std::string includerFolder;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"found beside the includer", "IncludeFile \"only_here.pbi\"", sub, sub + "only_here.pbi"},
+      {"the base wins when it has the file", "IncludeFile \"both.pbi\"", sub, root + "both.pbi"},
+      {"a directory at the base does not count", "IncludeFile \"pkg\"", sub, sub + "pkg"},
+      {"missing everywhere keeps the base path", "IncludeFile \"none.pbi\"", sub,
+       root + "none.pbi"},
+      {"includer in the base folder", "IncludeFile \"only_here.pbi\"", root,
+       root + "only_here.pbi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::AnalysisModel model;
+    model.includeBase = root;
+    IncludeIndex index;
+    EXPECT_EQ(c.want, ResolveInclude(model, index, c.statement, c.includerFolder));
+    ASSERT_EQ(1u, model.Includes.size());
+    EXPECT_EQ(c.want, model.Includes[0].path);
+  }
+}
+
+TEST(ResolveInclude, OnceOnlyRefusesTheSameFileUnderAnotherSpelling) {
+  testsupport::TempDir dir;
+  dir.Write("lib/Unknwn.pbi", "x = 1\n");
+  app::AnalysisModel model;
+  model.includeBase = dir.path();
+  IncludeIndex index;
+  auto resolve = [&](const std::string& statement) {
+    return ResolveInclude(model, index, statement, dir.path());
+  };
+  EXPECT_EQ(dir.path() + "lib/Unknwn.pbi", resolve("XIncludeFile \"lib/Unknwn.pbi\""));
+  EXPECT_EQ("", resolve("XIncludeFile \"lib/../lib/Unknwn.pbi\""));
+  EXPECT_EQ("", resolve("XIncludeFile \"lib\\unknwn.pbi\""));
+  // IncludeFile reads every time, whatever the spelling.
+  EXPECT_EQ(dir.path() + "lib/./Unknwn.pbi", resolve("IncludeFile \"lib/./Unknwn.pbi\""));
+  EXPECT_EQ(2u, model.Includes.size());
+}
+
+TEST(ResolveInclude, IndexCatchesUpWithRecordsMadeWithoutIt) {
+  testsupport::TempDir dir;
+  dir.Write("a.pbi", "x = 1\n");
+  app::AnalysisModel model;
+  model.includeBase = dir.path();
+  IncludeIndex first;
+  ASSERT_FALSE(ResolveInclude(model, first, "IncludeFile \"a.pbi\"", dir.path()).empty());
+  IncludeIndex fresh;
+  EXPECT_EQ("", ResolveInclude(model, fresh, "XIncludeFile \"./a.pbi\"", dir.path()));
+}
+
+TEST(IncludeBaseAfter, Cases) {
+  const bool rooted = platform::IsRootedPath("/x");
+  const std::string longName(300, 'd');
+  struct Case {
+    const char* name;
+    std::string statement;
+    std::string fileFolder;
+    std::string driverBase;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"relative folder", "IncludePath \"lib\"", "C:\\src\\", "C:\\src\\", "C:\\src\\lib\\"},
+      {"relative to the file that holds it", "IncludePath \"lib\"", "C:\\src\\sub\\", "C:\\src\\",
+       "C:\\src\\sub\\lib\\"},
+      {"sibling folder from the main file", "IncludePath \"../b\"", "C:\\src\\a\\", "C:\\src\\a\\",
+       "C:\\src\\a\\../b\\"},
+      {"drive letter replaces", "IncludePath \"D:\\pb\\lib\"", "C:\\src\\", "C:\\src\\",
+       "D:\\pb\\lib\\"},
+      {"rooted where the system roots it", "IncludePath \"/opt/pb\"", "C:\\src\\", "C:\\src\\",
+       rooted ? "/opt/pb\\" : "C:\\src\\/opt/pb\\"},
+      {"trailing backslash kept", "IncludePath \"lib\\\"", "C:\\src\\", "C:\\src\\",
+       "C:\\src\\lib\\"},
+      {"trailing slash kept", "IncludePath \"lib/\"", "/src/", "/src/", "/src/lib/"},
+      {"quotes removed, spaces trimmed", "IncludePath \"  li\"b \" ", "C:\\src\\", "C:\\src\\",
+       "C:\\src\\lib\\"},
+      {"no space behind the keyword", "includepath\"lib\"", "C:\\src\\", "C:\\src\\",
+       "C:\\src\\lib\\"},
+      {"empty goes back to the driver's base", "IncludePath \"\"", "C:\\src\\sub\\", "C:\\src\\",
+       "C:\\src\\"},
+      {"empty with an empty driver base stays empty", "IncludePath \"\"", "", "", ""},
+      {"relative with no folder at all", "IncludePath \"lib\"", "", "", "lib\\"},
+      {"folder cut at 260 characters", "IncludePath " + longName, "", "",
+       longName.substr(0, 259) + "\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, IncludeBaseAfter(c.statement, c.fileFolder, c.driverBase));
+  }
+}
+
+}  // namespace
+}  // namespace intake
