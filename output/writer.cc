@@ -2,6 +2,7 @@
 
 #include "app/console.h"
 #include "app/diagnostics.h"
+#include "output/input_guard.h"
 #include "platform/platform.h"
 #include "textio/text_file.h"
 
@@ -11,8 +12,14 @@ namespace {
 
 constexpr char kHeader[] = ";- Created with Kelvarin v1.2 by Lenno";
 
-// Creates the file, or reports why it cannot; 0 then.
-int Create(const std::string& path) {
+// Creates the file, or reports why it cannot; 0 then. An input file is never written over: it
+// counts as a file that cannot be created.
+int Create(const app::AnalysisModel& model, const std::string& sourcePath,
+           const std::string& path) {
+  if (IsInputFile(model, sourcePath, path)) {
+    app::ReportError("cannot create " + app::Quoted(path) + ": it is one of the input files");
+    return 0;
+  }
   int file = textio::CreateForWriting(path);
   if (file == 0) {
     app::ReportError("cannot create " + app::Quoted(path) + ": " + platform::LastErrorText());
@@ -39,9 +46,10 @@ std::string RecordText(const app::ProcedureRecord& record) {
   return record.name + " [ " + record.parameters + " ] ";
 }
 
-void WriteLog(const app::AnalysisModel& model, const std::string& logPath) {
+void WriteLog(const app::AnalysisModel& model, const std::string& sourcePath,
+              const std::string& logPath) {
   const int format = model.textFormat;
-  int file = Create(logPath);
+  int file = Create(model, sourcePath, logPath);
   if (file == 0) {
     return;  // no log, and no "Removed: " line
   }
@@ -70,9 +78,10 @@ void WriteLog(const app::AnalysisModel& model, const std::string& logPath) {
   Finish(file, logPath);
 }
 
-void WriteSource(const app::AnalysisModel& model, const std::string& outputPath) {
+void WriteSource(const app::AnalysisModel& model, const std::string& sourcePath,
+                 const std::string& outputPath) {
   const int format = model.textFormat;
-  int file = Create(outputPath);
+  int file = Create(model, sourcePath, outputPath);
   if (file == 0) {
     return;
   }
@@ -120,10 +129,10 @@ std::string DeclarationLine(const app::ProcedureRecord& record) {
   return line + " " + record.name + " ( " + record.parameters + " ) ";
 }
 
-void WriteOutput(const app::AnalysisModel& model, const std::string& /*sourcePath*/,
+void WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath) {
-  WriteLog(model, outputPath + ".log");
-  WriteSource(model, outputPath);
+  WriteLog(model, sourcePath, outputPath + ".log");
+  WriteSource(model, sourcePath, outputPath);
 }
 
 }  // namespace output

@@ -1,6 +1,8 @@
 // The merged output file and its log.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "app/model.h"
@@ -9,6 +11,8 @@ namespace output {
 
 // Writes the log (outputPath + ".log"), prints the "Removed: " line when the log could be
 // created, then writes the output file; every line in the model's text format with CR LF.
+// A file that cannot be created or written, or that is one of the input files (which is
+// never written over), is reported on standard error; the other file is still written.
 void WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath);
 

@@ -1,0 +1,265 @@
+#include "output/writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "textio/codec.h"
+
+namespace output {
+namespace {
+
+app::ProcedureRecord Record(const std::string& name, const std::string& parameters,
+                            std::int32_t level, std::int32_t calls) {
+  app::ProcedureRecord record;
+  record.name = name;
+  record.parameters = parameters;
+  record.kind = 1;
+  record.level = level;
+  record.calls = calls;
+  return record;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line + "\r\n";
+  }
+  return bytes;
+}
+
+struct Captured {
+  std::string console;
+  std::string errors;
+};
+
+Captured Write(const app::AnalysisModel& model, const std::string& source, const std::string& out) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  WriteOutput(model, source, out);
+  Captured run;
+  run.errors = testing::internal::GetCapturedStderr();
+  run.console = testing::internal::GetCapturedStdout();
+  return run;
+}
+
+// The model of the demo source after the level scan and removal: Add reached once, Spare not.
+app::AnalysisModel DemoModel() {
+  app::AnalysisModel model;
+  model.ConstantLines.Append("#Max = 10");
+  for (const char* line : {"Structure Point", "x.l", "y.l", "EndStructure"}) {
+    model.StructureLines.Append(line);
+  }
+  for (const char* line :
+       {"Procedure.L Add(a.l, b.l)", "ProcedureReturn a + b", "EndProcedure", "Debug Add(1, 2)"}) {
+    model.CodeLines.Append(line);
+  }
+  model.Procedures.push_back(Record("Add", "a.l, b.l", 1, 1));
+  model.Procedures.back().returnType = 'l';
+  model.Procedures.push_back(Record("Spare", "", 0, 0));
+  model.procedureCount = 2;
+  return model;
+}
+
+TEST(WriteOutput, DemoExample) {
+  testsupport::TempDir dir;
+  const Captured run = Write(DemoModel(), dir.path() + "demo.pb", dir.path() + "Kel_demo.pb");
+  EXPECT_EQ(
+      Lines({";- Created with Kelvarin v1.2 by Lenno", ";{ Constants", "#Max = 10", ";}",
+             ";{ Structures", "Structure Point", "x.l", "y.l", "EndStructure", ";}", ";{ Declares",
+             "Declare.l Add ( a.l, b.l ) ", ";}", ";{ Functions", "Procedure.L Add(a.l, b.l)",
+             "ProcedureReturn a + b", "EndProcedure", "Debug Add(1, 2)", ";}"}),
+      dir.Read("Kel_demo.pb"));
+  EXPECT_EQ(Lines({";{ Removed Functions", "; 001  :  Spare [  ] ", ";}",
+                   ";{ Statistics ( Level | Calls | Name | Parameter )",
+                   "; 001  :  01 | 001 | Add [ a.l, b.l ] ", ";}"}),
+            dir.Read("Kel_demo.pb.log"));
+  EXPECT_EQ("Removed: 1 unused Procedures\n", run.console);
+  EXPECT_EQ("", run.errors);
+}
+
+TEST(WriteOutput, BlocksThatMayBeEmpty) {
+  struct Case {
+    const char* name;
+    std::vector<app::ProcedureRecord> procedures;
+    std::vector<std::string> code;
+    std::string output;
+    std::string log;
+    std::string console;
+  };
+  const std::string header = ";- Created with Kelvarin v1.2 by Lenno";
+  const std::string stats = ";{ Statistics ( Level | Calls | Name | Parameter )";
+  const Case cases[] = {
+      {"nothing read",
+       {},
+       {},
+       Lines({header, ";{ Functions", ";}"}),
+       Lines({";{ Removed Functions", ";}", stats, ";}"}),
+       "Removed: 0 unused Procedures\n"},
+      {"procedures but none reached",
+       {Record("A", "x", 0, 0), Record("B", "", 0, 0)},
+       {"End"},
+       Lines({header, ";{ Declares", ";}", ";{ Functions", "End", ";}"}),
+       Lines(
+           {";{ Removed Functions", "; 001  :  A [ x ] ", "; 002  :  B [  ] ", ";}", stats, ";}"}),
+       "Removed: 2 unused Procedures\n"},
+      {"wide numbers are cut to their first digits",
+       {Record("W", "", 12, 1234)},
+       {},
+       Lines({header, ";{ Declares", "Declare W (  ) ", ";}", ";{ Functions", ";}"}),
+       Lines({";{ Removed Functions", ";}", stats, "; 001  :  12 | 123 | W [  ] ", ";}"}),
+       "Removed: 0 unused Procedures\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    app::AnalysisModel model;
+    model.Procedures = c.procedures;
+    for (const std::string& line : c.code) {
+      model.CodeLines.Append(line);
+    }
+    const Captured run = Write(model, dir.path() + "missing.pb", dir.path() + "out.pb");
+    EXPECT_EQ(c.output, dir.Read("out.pb"));
+    EXPECT_EQ(c.log, dir.Read("out.pb.log"));
+    EXPECT_EQ(c.console, run.console);
+  }
+}
+
+TEST(FixedWidth, FillsAndCuts) {
+  struct Case {
+    std::int64_t number;
+    std::size_t width;
+    const char* want;
+  };
+  const Case cases[] = {{7, 3, "007"}, {42, 3, "042"}, {1000, 3, "100"}, {0, 2, "00"},
+                        {20, 2, "20"}, {123, 2, "12"}, {999, 3, "999"},  {98765, 3, "987"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.want, FixedWidth(c.number, c.width)) << c.number << " in " << c.width;
+  }
+}
+
+TEST(DeclarationLine, KindAndReturnType) {
+  struct Case {
+    std::uint8_t kind;
+    std::uint8_t returnType;
+    const char* want;
+  };
+  const Case cases[] = {
+      {1, 0, "Declare Go ( a, b ) "},         {1, 'l', "Declare.l Go ( a, b ) "},
+      {2, 's', "DeclareDLL.s Go ( a, b ) "},  {3, 0, "DeclareCDLL Go ( a, b ) "},
+      {3, 'i', "DeclareCDLL.i Go ( a, b ) "},
+  };
+  for (const Case& c : cases) {
+    app::ProcedureRecord record = Record("Go", "a, b", 1, 1);
+    record.kind = c.kind;
+    record.returnType = c.returnType;
+    EXPECT_EQ(c.want, DeclarationLine(record));
+  }
+}
+
+// Each byte as a UTF-16LE unit: right for ASCII and for the Latin-1 letters used here.
+std::string Widened(const std::string& bytes) {
+  std::string units;
+  for (char c : bytes) {
+    units += c;
+    units += '\0';
+  }
+  return units;
+}
+
+TEST(WriteOutput, LinesInTheMainFileFormatWithoutMark) {
+  const std::string output = Lines({";- Created with Kelvarin v1.2 by Lenno", ";{ Constants",
+                                    "#E = \"\xE9\"", ";}", ";{ Functions", ";}"});
+  const std::string log = Lines(
+      {";{ Removed Functions", ";}", ";{ Statistics ( Level | Calls | Name | Parameter )", ";}"});
+  std::string utf8 = output;
+  utf8.replace(utf8.find('\xE9'), 1, "\xC3\xA9");
+  struct Case {
+    int format;
+    std::string output;
+    std::string log;
+  };
+  const Case cases[] = {
+      {textio::Utf8, utf8, log},
+      {textio::Ansi, output, log},
+      {textio::Utf16Le, Widened(output), Widened(log)},
+      {textio::Utf32Le, output, log},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    testsupport::TempDir dir;
+    app::AnalysisModel model;
+    model.textFormat = c.format;
+    model.ConstantLines.Append("#E = \"\xE9\"");
+    (void)Write(model, dir.path() + "s.pb", dir.path() + "out.pb");
+    EXPECT_EQ(c.output, dir.Read("out.pb"));
+    EXPECT_EQ(c.log, dir.Read("out.pb.log"));
+  }
+}
+
+TEST(WriteOutput, ReplacesAnExistingFile) {
+  testsupport::TempDir dir;
+  dir.Write("out.pb", std::string(10000, 'x'));
+  dir.Write("out.pb.log", std::string(10000, 'y'));
+  (void)Write(app::AnalysisModel(), dir.path() + "s.pb", dir.path() + "out.pb");
+  EXPECT_EQ(Lines({";- Created with Kelvarin v1.2 by Lenno", ";{ Functions", ";}"}),
+            dir.Read("out.pb"));
+  EXPECT_EQ(Lines({";{ Removed Functions", ";}",
+                   ";{ Statistics ( Level | Calls | Name | Parameter )", ";}"}),
+            dir.Read("out.pb.log"));
+}
+
+// An input file is never written over, however its path is spelled; the other file is.
+TEST(WriteOutput, RefusesToWriteOverAnInputFile) {
+  testsupport::TempDir dir;
+  const std::string source = dir.Write("src/main.pb", "Debug 1\r\n");
+  const std::string include = dir.Write("src/out.pb.log", "; include\r\n");
+  app::AnalysisModel model;
+  model.Includes.push_back(app::IncludeRecord{include, 0, 0});
+
+  const Captured overSource = Write(model, source, dir.path() + "src/./main.pb");
+  EXPECT_EQ("Debug 1\r\n", dir.Read("src/main.pb"));
+  EXPECT_EQ("kelvarin: cannot create '" + dir.path() + "src/./main.pb': it is one of the " +
+                "input files\n",
+            overSource.errors);
+  EXPECT_EQ("Removed: 0 unused Procedures\n", overSource.console);
+  EXPECT_TRUE(dir.Exists("src/./main.pb.log"));
+
+  const Captured overInclude = Write(model, source, dir.path() + "src/out.pb");
+  EXPECT_EQ("; include\r\n", dir.Read("src/out.pb.log"));
+  EXPECT_EQ("", overInclude.console);  // no log, so no "Removed: " line
+  EXPECT_EQ("kelvarin: cannot create '" + dir.path() + "src/out.pb.log': it is one of the " +
+                "input files\n",
+            overInclude.errors);
+  EXPECT_EQ(Lines({";- Created with Kelvarin v1.2 by Lenno", ";{ Functions", ";}"}),
+            dir.Read("src/out.pb"));
+}
+
+TEST(WriteOutput, ReportsALogThatCannotBeCreated) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.path() + "out.pb.log");
+  const Captured run = Write(app::AnalysisModel(), dir.path() + "s.pb", dir.path() + "out.pb");
+  EXPECT_EQ("", run.console);
+  EXPECT_EQ(0u, run.errors.find("kelvarin: cannot create '" + dir.path() + "out.pb.log': "));
+  EXPECT_TRUE(dir.Exists("out.pb"));
+}
+
+TEST(WriteOutput, ReportsAFullDisk) {
+  testsupport::TempDir dir;
+  std::error_code error;
+  std::filesystem::create_symlink("/dev/full", dir.path() + "out.pb", error);
+  if (error || !std::filesystem::exists("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full here";
+  }
+  const Captured run = Write(DemoModel(), dir.path() + "s.pb", dir.path() + "out.pb");
+  EXPECT_EQ("Removed: 1 unused Procedures\n", run.console);
+  EXPECT_EQ(0u, run.errors.find("kelvarin: cannot write '" + dir.path() + "out.pb': "));
+  EXPECT_EQ(1, std::count(run.errors.begin(), run.errors.end(), '\n'));
+}
+
+}  // namespace
+}  // namespace output
