@@ -1,14 +1,25 @@
 // The source's settings tail, appended to the output file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "app/model.h"
 
 namespace output {
 
-// Appends the bytes behind the source's last zero byte to the output file, unchanged.
+// Appends the bytes behind the source's last zero byte to the output file, unchanged; when
+// the source holds no zero byte and is not UTF-16LE, its IDE options footer instead. Does
+// nothing to an output that is one of the input files. Write failures are reported.
 void CopySettingsTail(const app::AnalysisModel& model, const std::string& sourcePath,
                       const std::string& outputPath);
+
+// Where the bytes to append begin in the open source file of `length` bytes: behind its last
+// zero byte (`length` when that is the last byte), else at the start of its IDE options footer
+// when `textFormat` is not UTF-16LE; -1 when there is nothing to append. Reads the file
+// backwards in blocks of `blockSize` bytes.
+[[nodiscard]] std::int64_t FindTailStart(int source, std::int64_t length, int textFormat,
+                                         std::size_t blockSize);
 
 }  // namespace output
