@@ -1,18 +1,217 @@
 #include "intake/reader.h"
 
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <vector>
+
 #include "app/diagnostics.h"
+#include "app/text.h"
+#include "intake/includes.h"
+#include "intake/procedure_header.h"
+#include "intake/statement.h"
 #include "platform/platform.h"
+#include "textio/text_file.h"
 
 namespace intake {
 
-// Placeholder until the reader lands: only tells why a main source cannot be read.
-void ReadSource(app::AnalysisModel& /*model*/, const std::string& path) {
-  std::int64_t size = platform::FileSize(path);
-  if (size == platform::kNoSuchFile) {
-    app::ReportError("cannot read " + app::Quoted(path) + ": No such file or directory");
-  } else if (size == platform::kIsDirectory) {
-    app::ReportError("cannot read " + app::Quoted(path) + ": Is a directory");
+namespace {
+
+// Files nested deeper than this are not read.
+constexpr std::size_t kMaxNesting = 256;
+
+// What one run of the reader keeps across files.
+struct ReadContext {
+  app::AnalysisModel& model;
+  std::string driverBase;  // the include base the run started with
+  IncludeIndex includes;
+  std::vector<platform::FileIdentity> chain;  // the files being read, the main file first
+  std::deque<std::string> lines;              // one line buffer per nesting depth, reused
+};
+
+// One file being read. Its block state is its own: an include starts with every flag off and
+// cannot change the flags of the file that includes it.
+struct SourceFile {
+  const std::string& path;
+  std::string folder;  // where its relative IncludePath folders and neighbours are found
+  int format = 0;
+  bool inEnumeration = false;
+  bool inStructure = false;
+  bool inDataSection = false;
+};
+
+void ReadFile(ReadContext& context, const std::string& path, const std::string* includer);
+
+void ReportUnreadable(const std::string& path, const std::string* includer,
+                      const std::string& reason) {
+  if (includer == nullptr) {
+    app::ReportError("cannot read " + app::Quoted(path) + ": " + reason);
+  } else {
+    app::ReportWarning(*includer + ": cannot read include " + app::Quoted(path) + ": " + reason);
   }
+}
+
+// Why a file of this size cannot be read; empty when it can be (or is merely empty). A FIFO
+// or a device is never opened: opening a FIFO may wait for a writer that never comes.
+std::string UnreadableReason(const std::string& path, std::int64_t size) {
+  if (size == platform::kNoSuchFile) {
+    return "No such file or directory";
+  }
+  if (size == platform::kIsDirectory) {
+    return "Is a directory";
+  }
+  if (!platform::IsRegularFile(path)) {
+    return "not a regular file";
+  }
+  return {};
+}
+
+bool IsBeingRead(const ReadContext& context, const platform::FileIdentity& id) {
+  for (const platform::FileIdentity& open : context.chain) {
+    if (open == id) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void ReadInclude(ReadContext& context, const SourceFile& source, std::string_view statement) {
+  const std::string path =
+      ResolveInclude(context.model, context.includes, statement, source.folder);
+  if (path.empty()) {
+    return;  // nothing to read: no path, or a once-only file that was read already
+  }
+  ReadFile(context, path, &source.path);
+  context.model.textFormat = source.format;
+}
+
+void CloseProcedure(app::AnalysisModel& model) {
+  // An EndProcedure before any header has no procedure to close; it stays a code line.
+  if (!model.Procedures.empty()) {
+    model.Procedures.back().lastLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
+  }
+}
+
+void TakeStatement(ReadContext& context, SourceFile& source, std::string_view statement) {
+  app::AnalysisModel& model = context.model;
+  switch (ClassifyStatement(statement, source.inEnumeration, source.inStructure)) {
+    case StatementKind::kDrop:
+      return;
+    case StatementKind::kOpenEnumeration:
+      source.inEnumeration = true;
+      model.ConstantLines.Append(statement);
+      return;
+    case StatementKind::kCloseEnumeration:
+      source.inEnumeration = false;
+      model.ConstantLines.Append(statement);
+      return;
+    case StatementKind::kConstant:
+      model.ConstantLines.Append(statement);
+      return;
+    case StatementKind::kOpenStructure:
+      source.inStructure = true;
+      model.StructureLines.Append(statement);
+      return;
+    case StatementKind::kCloseStructure:
+      source.inStructure = false;
+      model.StructureLines.Append(statement);
+      return;
+    case StatementKind::kStructure:
+      model.StructureLines.Append(statement);
+      return;
+    case StatementKind::kInclude:
+      ReadInclude(context, source, statement);
+      return;
+    case StatementKind::kIncludePath:
+      model.CodeLines.Append(statement);
+      model.includeBase = IncludeBaseAfter(statement, source.folder, context.driverBase);
+      return;
+    case StatementKind::kOpenDataSection:
+      model.CodeLines.Append(statement);
+      source.inDataSection = true;
+      return;
+    case StatementKind::kCloseDataSection:
+      model.CodeLines.Append(statement);
+      source.inDataSection = false;
+      return;
+    case StatementKind::kEndProcedure:
+      model.CodeLines.Append(statement);
+      CloseProcedure(model);
+      return;
+    case StatementKind::kCode:
+      model.CodeLines.Append(statement);
+      // A header adds its record; any other statement leaves the model as it is.
+      static_cast<void>(ParseProcedureHeader(model, statement));
+      return;
+  }
+}
+
+// Reads the open file line by line. An include is read at the very point of its statement;
+// the rest of its line waits in this file's own line buffer.
+void ReadLines(ReadContext& context, SourceFile& source, int file) {
+  const std::size_t depth = context.chain.size() - 1;
+  if (context.lines.size() <= depth) {
+    context.lines.emplace_back();
+  }
+  std::string& line = context.lines[depth];
+  while (!textio::AtEnd(file)) {
+    textio::ReadLine(file, source.format, line);
+    LineCursor cursor = StartLine(line);
+    while (!cursor.usedUp) {
+      TakeStatement(context, source, NextStatement(cursor, source.inDataSection));
+    }
+  }
+}
+
+// `includer` is the path of the file whose include statement named this one; null for the
+// main file.
+void ReadFile(ReadContext& context, const std::string& path, const std::string* includer) {
+  const std::int64_t size = platform::FileSize(path);
+  const std::string reason = UnreadableReason(path, size);
+  if (!reason.empty()) {
+    ReportUnreadable(path, includer, reason);
+    return;
+  }
+  if (size == 0) {
+    return;  // an empty file holds no statement
+  }
+  // Note: include cycles. A file that is being read is not read again from inside itself, or
+  // an IncludeFile chain that leads back to it would recurse without end; nor is a chain of
+  // more than kMaxNesting files (when identities cannot be had, this still ends it).
+  const platform::FileIdentity id = platform::IdentifyFile(path);
+  if (includer != nullptr && IsBeingRead(context, id)) {
+    app::ReportWarning(*includer + ": include " + app::Quoted(path) + ": include cycle, skipped");
+    return;
+  }
+  if (context.chain.size() >= kMaxNesting) {
+    app::ReportWarning(*includer + ": include " + app::Quoted(path) +
+                       ": includes nested deeper than 256, skipped");
+    return;
+  }
+  const int file = textio::OpenForReading(path);
+  if (file == 0) {
+    ReportUnreadable(path, includer, platform::LastErrorText());
+    return;
+  }
+  context.chain.push_back(id);
+  SourceFile source{
+      path, includer == nullptr ? context.driverBase : std::string(app::DirectoryPart(path))};
+  source.format = textio::DetectTextFormat(file);
+  context.model.textFormat = source.format;
+  ReadLines(context, source, file);
+  std::string failure;
+  if (!textio::Close(file, &failure)) {
+    // A read that broke off mid-file leaves the model short of its later statements.
+    ReportUnreadable(path, includer, failure);
+  }
+  context.chain.pop_back();
+}
+
+}  // namespace
+
+void ReadSource(app::AnalysisModel& model, const std::string& path) {
+  ReadContext context{model, model.includeBase, {}, {}, {}};
+  ReadFile(context, path, nullptr);
 }
 
 }  // namespace intake

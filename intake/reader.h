@@ -8,7 +8,9 @@
 
 namespace intake {
 
-// Reads the main source file. Problems are reported through app/diagnostics.
+// Reads the main source file, with model.includeBase already set to its folder. A main file
+// that cannot be read is an error, an include that cannot be read a warning (app/diagnostics);
+// either way reading goes on with what can be read.
 void ReadSource(app::AnalysisModel& model, const std::string& path);
 
 }  // namespace intake

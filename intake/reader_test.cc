@@ -1,0 +1,334 @@
+#include "intake/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/diagnostics.h"
+#include "platform/platform.h"
+#include "tests/support/temp_dir.h"
+
+namespace intake {
+namespace {
+
+using Texts = std::vector<std::string>;
+using Spans = std::vector<std::pair<int, int>>;  // firstLine, lastLine of each procedure
+
+Texts TextsOf(const app::TextList& list) {
+  return Texts(list.begin(), list.end());
+}
+
+Spans SpansOf(const app::AnalysisModel& model) {
+  Spans spans;
+  for (const app::ProcedureRecord& r : model.Procedures) {
+    spans.emplace_back(r.firstLine, r.lastLine);
+  }
+  return spans;
+}
+
+std::string Join(const Texts& lines, const std::string& end) {
+  std::string out;
+  for (const std::string& line : lines) {
+    out += line + end;
+  }
+  return out;
+}
+
+// A UTF-16LE file with its mark, from 8-bit text of Latin-1 characters.
+std::string Utf16Le(const std::string& text) {
+  std::string out = "\xFF\xFE";
+  for (char c : text) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+// Reads `path` as the driver does, with the include base set to its folder; returns what
+// went to standard error.
+std::string Read(app::AnalysisModel& model, const std::string& path) {
+  model.includeBase = path.substr(0, path.find_last_of("\\/") + 1);
+  testing::internal::CaptureStderr();
+  ReadSource(model, path);
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(Reader, SortsTheStatementsOfOneFile) {
+  struct Case {
+    const char* name;
+    Texts source;
+    Texts code;
+    Texts constants;
+    Texts structures;
+    Spans procedures;
+  };
+  const Case cases[] = {
+      {"declares are dropped, names that begin with Declare are not",
+       {"Declare Foo(a)", "DeclareDLL.l Bar()", "DeclaredCount = 1", "DeclareModule M"},
+       {"DeclaredCount = 1", "DeclareModule M"},
+       {},
+       {},
+       {}},
+      {"enumeration block",
+       {"Enumeration", "  #A", "Value ; = 1", "EndEnumeration", "EnumerationCount = 2",
+        "EnumerationBinary Flags", "  #F", "EndEnumeration"},
+       {"EnumerationCount = 2"},
+       {"Enumeration", "#A", "Value", "EndEnumeration", "EnumerationBinary Flags", "#F",
+        "EndEnumeration"},
+       {},
+       {}},
+      {"structure block keeps its unions, a constant inside goes to the constants",
+       {"Structure S", "  StructureUnion", "    a.l", "  EndStructureUnion", "  #X = 1",
+        "EndStructure", "y = 1"},
+       {"y = 1"},
+       {"#X = 1"},
+       {"Structure S", "StructureUnion", "a.l", "EndStructureUnion", "EndStructure"},
+       {}},
+      {"data section keeps colons; its end behind a colon is not seen",
+       {"DataSection", "  Data.l 1 : Data.l 2", "  Data.l 3 : EndDataSection", "a = 1 : b = 2"},
+       {"DataSection", "Data.l 1 : Data.l 2", "Data.l 3 : EndDataSection", "a = 1 : b = 2"},
+       {},
+       {},
+       {}},
+      {"data section opened mid-line acts on the rest of the line",
+       {"DataSection : Data.l 1 : Data.l 2", "EndDataSection", "c = 1 : d = 2"},
+       {"DataSection", "Data.l 1 : Data.l 2", "EndDataSection", "c = 1", "d = 2"},
+       {},
+       {},
+       {}},
+      {"procedure ends",
+       {"EndProcedure", "Procedure A()", "  x = 1", "EndProcedure", "Procedure B", "EndProcedure",
+        "\tEndProcedure", "Procedure C() : EndProcedure", "Procedure Open()", "y = 1"},
+       {"EndProcedure", "Procedure A()", "x = 1", "EndProcedure", "Procedure B", "EndProcedure",
+        "\tEndProcedure", "Procedure C()", "EndProcedure", "Procedure Open()", "y = 1"},
+       {},
+       {},
+       {{1, 5}, {7, 8}, {9, 0}}},
+      {"comments, labels and raw lines",
+       {"  !int x = 1; // c : d", "  ; only a comment", "", "    ", "Label: ; note", "Start: x = 1",
+        "a$ = \"it's\" : b = 2 ; kept", "Macro M() : EndMacro"},
+       {"!int x = 1; // c : d", "Label:", "Start", "x = 1", "a$ = \"it's\" : b = 2 ; kept",
+        "Macro M()", "EndMacro"},
+       {},
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    app::AnalysisModel model;
+    EXPECT_EQ("", Read(model, dir.Write("main.pb", Join(c.source, "\n"))));
+    EXPECT_EQ(c.code, TextsOf(model.CodeLines));
+    EXPECT_EQ(c.constants, TextsOf(model.ConstantLines));
+    EXPECT_EQ(c.structures, TextsOf(model.StructureLines));
+    EXPECT_EQ(c.procedures, SpansOf(model));
+    EXPECT_EQ(3, model.textFormat);
+  }
+}
+
+TEST(Reader, ReadsAnIncludeAtThePointOfItsStatement) {
+  testsupport::TempDir dir;
+  dir.Write(
+      "a.pbi",
+      Join({"#InA = 1", "Structure InA", "EndStructure", "a = 1", "Enumeration", "  #Open"}, "\n"));
+  const std::string main =
+      dir.Write("main.pb", Join({"#Before = 1", "IncludeFile \"a.pbi\" : x = 1", "#After = 1",
+                                 "Structure After", "EndStructure"},
+                                "\n"));
+  app::AnalysisModel model;
+  EXPECT_EQ("", Read(model, main));
+  EXPECT_EQ((Texts{"a = 1", "x = 1"}), TextsOf(model.CodeLines));
+  EXPECT_EQ((Texts{"#Before = 1", "#InA = 1", "Enumeration", "#Open", "#After = 1"}),
+            TextsOf(model.ConstantLines));
+  EXPECT_EQ((Texts{"Structure InA", "EndStructure", "Structure After", "EndStructure"}),
+            TextsOf(model.StructureLines));
+}
+
+// Note: the fixture project. main.pb (UTF-8 with mark, CR LF) pulls in Common.pbi (no mark,
+// LF) once although it names it three ways; gui/window.pbi (UTF-16LE, CR) includes its
+// neighbour gui/button.pbi (no mark, CR), which is found beside it and leaves an enumeration
+// open; IncludePath switches between lib/a and lib/b, whose util.pbi files are two files;
+// lib/b/util.pbi includes main.pb again (a cycle), and main.pb names a missing file.
+TEST(Reader, ReadsAProjectOfSeveralFiles) {
+  testsupport::TempDir dir;
+  const std::string proj = dir.path() + "proj/";
+  dir.Write(
+      "proj/Common.pbi",
+      Join({"#Common = 1", "Procedure Helper()", "  y$ = \"it's\" ; kept", "EndProcedure"}, "\n"));
+  dir.Write("proj/gui/window.pbi",
+            Utf16Le(Join({"Procedure.l OpenWin(w, h)", "  ProcedureReturn 1", "EndProcedure",
+                          "t$ = \"Caf\xE9\"", "IncludeFile \"button.pbi\" : z = 3"},
+                         "\r")));
+  dir.Write("proj/gui/button.pbi",
+            Join({"Structure Button", "  #Inside = 2", "  w.l", "EndStructure",
+                  "XIncludeFile \"../Common.pbi\"", "Enumeration 5", "  #Open"},
+                 "\r"));
+  dir.Write("proj/lib/a/util.pbi", "\xEF\xBB\xBFProcedure UtilA() : EndProcedure\n");
+  dir.Write("proj/lib/b/util.pbi",
+            Join({"DataSection", "  Data.s \"a:b\" : Data.l 2", "EndDataSection",
+                  "IncludeFile \"../../main.pb\"", "!mov eax, 1 ; raw : line"},
+                 "\r\n"));
+  const std::string main =
+      dir.Write("proj/main.pb", "\xEF\xBB\xBF" + Join({"; fixture",
+                                                       "#Title = \"Caf\xC3\xA9\"",
+                                                       "Enumeration",
+                                                       "  #A",
+                                                       "  #B",
+                                                       "EndEnumeration",
+                                                       "XIncludeFile \"Common.pbi\" : x = 1",
+                                                       "Structure Pt",
+                                                       "  x.l",
+                                                       "EndStructure",
+                                                       "IncludeFile \"gui/window.pbi\"",
+                                                       "XIncludeFile \"Common.pbi\"",
+                                                       "XIncludeFile \"common.PBI\"",
+                                                       "IncludePath \"lib/a\"",
+                                                       "XIncludeFile \"util.pbi\"",
+                                                       "IncludePath \"lib/b\"",
+                                                       "XIncludeFile \"util.pbi\"",
+                                                       "IncludePath \"\"",
+                                                       "IncludeFile \"missing.pbi\"",
+                                                       "Procedure Main()",
+                                                       "  Helper()",
+                                                       "EndProcedure",
+                                                       "Declare Foo()",
+                                                       "Main()"},
+                                                      "\r\n"));
+
+  app::AnalysisModel model;
+  const std::string errors = Read(model, main);
+
+  EXPECT_EQ((Texts{"#Title = \"Caf\xE9\"", "Enumeration", "#A", "#B", "EndEnumeration",
+                   "#Common = 1", "#Inside = 2", "Enumeration 5", "#Open"}),
+            TextsOf(model.ConstantLines));
+  EXPECT_EQ(
+      (Texts{"Structure Pt", "x.l", "EndStructure", "Structure Button", "w.l", "EndStructure"}),
+      TextsOf(model.StructureLines));
+  EXPECT_EQ((Texts{
+                "Procedure Helper()",         // 0
+                "y$ = \"it's\" ; kept",       // 1
+                "EndProcedure",               // 2
+                "x = 1",                      // 3
+                "Procedure.l OpenWin(w, h)",  // 4
+                "ProcedureReturn 1",          // 5
+                "EndProcedure",               // 6
+                "t$ = \"Caf\xE9\"",           // 7
+                "z = 3",                      // 8
+                "IncludePath \"lib/a\"",      // 9
+                "Procedure UtilA()",          // 10
+                "EndProcedure",               // 11
+                "IncludePath \"lib/b\"",      // 12
+                "DataSection",                // 13
+                "Data.s \"a:b\" : Data.l 2",  // 14
+                "EndDataSection",             // 15
+                "!mov eax, 1 ; raw : line",   // 16
+                "IncludePath \"\"",           // 17
+                "Procedure Main()",           // 18
+                "Helper()",                   // 19
+                "EndProcedure",               // 20
+                "Main()",                     // 21
+            }),
+            TextsOf(model.CodeLines));
+  EXPECT_EQ((Spans{{0, 2}, {4, 6}, {10, 11}, {18, 20}}), SpansOf(model));
+  ASSERT_EQ(4u, model.Procedures.size());
+  EXPECT_EQ("OpenWin", model.Procedures[1].name);
+  EXPECT_EQ('l', model.Procedures[1].returnType);
+  EXPECT_EQ("w, h", model.Procedures[1].parameters);
+
+  struct Include {
+    std::string path;
+    int onceOnly;
+  };
+  const Include includes[] = {
+      {proj + "Common.pbi", 1},      {proj + "gui/window.pbi", 0},
+      {proj + "gui/button.pbi", 0},  {proj + "lib/a\\util.pbi", 1},
+      {proj + "lib/b\\util.pbi", 1}, {proj + "lib/b\\../../main.pb", 0},
+      {proj + "missing.pbi", 0},
+  };
+  ASSERT_EQ(std::size(includes), model.Includes.size());
+  for (std::size_t i = 0; i < std::size(includes); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(includes[i].path, model.Includes[i].path);
+    EXPECT_EQ(includes[i].onceOnly, model.Includes[i].onceOnly);
+  }
+  EXPECT_EQ(proj, model.includeBase);
+  EXPECT_EQ(2, model.textFormat);
+  EXPECT_EQ("kelvarin: warning: " + proj + "lib/b\\util.pbi: include '" + proj +
+                "lib/b\\../../main.pb': include cycle, skipped\n"
+                "kelvarin: warning: " +
+                main + ": cannot read include '" + proj +
+                "missing.pbi': No such file or directory\n",
+            errors);
+}
+
+TEST(Reader, ReportsAMainSourceItCannotRead) {
+  testsupport::TempDir dir;
+  dir.Write("folder/x.pbi", "x = 1\n");
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {dir.path() + "missing.pb", "No such file or directory"},
+      {dir.path() + "folder", "Is a directory"},
+  };
+  if (platform::FileSize("/dev/null") == 0) {
+    cases.push_back({"/dev/null", "not a regular file"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    app::AnalysisModel model;
+    EXPECT_EQ("kelvarin: cannot read '" + c.path + "': " + c.reason + "\n", Read(model, c.path));
+    EXPECT_EQ(1, app::ExitCode());
+    EXPECT_TRUE(model.CodeLines.empty());
+    EXPECT_EQ(2, model.textFormat);
+  }
+}
+
+TEST(Reader, EmptyFilesAreNoProblem) {
+  testsupport::TempDir dir;
+  dir.Write("empty.pbi", "");
+  app::AnalysisModel model;
+  EXPECT_EQ("", Read(model, dir.Write("empty.pb", "")));
+  EXPECT_EQ("", Read(model, dir.Write("main.pb", "IncludeFile \"empty.pbi\"\nx = 1\n")));
+  EXPECT_EQ(Texts{"x = 1"}, TextsOf(model.CodeLines));
+  EXPECT_EQ(1u, model.Includes.size());
+}
+
+TEST(Reader, WarnsAboutIncludesItCannotRead) {
+  testsupport::TempDir dir;
+  dir.Write("folder/x.pbi", "x = 1\n");
+  const std::string main =
+      dir.Write("main.pb", "IncludeFile \"folder\" : IncludeFile \"nothing.pbi\"\nx = 1\n");
+  app::AnalysisModel model;
+  EXPECT_EQ("kelvarin: warning: " + main + ": cannot read include '" + dir.path() +
+                "folder': Is a directory\n"
+                "kelvarin: warning: " +
+                main + ": cannot read include '" + dir.path() +
+                "nothing.pbi': No such file or directory\n",
+            Read(model, main));
+  EXPECT_EQ(Texts{"x = 1"}, TextsOf(model.CodeLines));
+  EXPECT_EQ(2u, model.Includes.size());
+}
+
+TEST(Reader, RefusesIncludesNestedDeeperThan256Files) {
+  testsupport::TempDir dir;
+  for (int i = 0; i < 300; ++i) {
+    dir.Write("n" + std::to_string(i) + ".pbi", "IncludeFile \"n" + std::to_string(i + 1) +
+                                                    ".pbi\" : v" + std::to_string(i) + " = 1\n");
+  }
+  const std::string main = dir.Write("main.pb", "IncludeFile \"n0.pbi\"\n");
+  app::AnalysisModel model;
+  // The main file and n0 to n254 make 256 files; n255 would be the 257th.
+  EXPECT_EQ("kelvarin: warning: " + dir.path() + "n254.pbi: include '" + dir.path() +
+                "n255.pbi': includes nested deeper than 256, skipped\n",
+            Read(model, main));
+  ASSERT_EQ(255u, model.CodeLines.size());
+  EXPECT_EQ("v254 = 1", model.CodeLines[0]);
+  EXPECT_EQ("v0 = 1", model.CodeLines[254]);
+}
+
+}  // namespace
+}  // namespace intake
