@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "tests/support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+// Sources written on Windows name files with backslashes and in any letter case.
+TEST(HostPath, FindsFilesAsWindowsWould) {
+  testsupport::TempDir dir;
+  const std::string d = dir.path();
+  dir.Write("Lib/Sub/File.pbi", "12345");
+  dir.Write("Twin/a.txt", "1");
+  dir.Write("twin/a.txt", "2");
+  dir.Write("Caf\xC3\xA9.pbi", "1");
+  struct Case {
+    const char* name;
+    std::string path;
+    std::int64_t size;
+  };
+  const Case cases[] = {
+      {"as written", d + "Lib/Sub/File.pbi", 5},
+      {"backslashes", d + "Lib\\Sub\\File.pbi", 5},
+      {"letter case", d + "lib/SUB/file.PBI", 5},
+      {"both", d + "LIB\\sub/FILE.pbi", 5},
+      {"dot-dot between folders", d + "lib/../LIB/sub/file.pbi", 5},
+      {"doubled separator", d + "lib\\\\sub\\file.pbi", 5},
+      {"folder in another case", d + "LIB\\SUB", kIsDirectory},
+      {"exact name among two spellings", d + "twin/a.txt", 1},
+      {"two spellings match: none is taken", d + "TWIN/a.txt", kNoSuchFile},
+      {"only ASCII letters fold", d + "CAF\xC3\x89.pbi", kNoSuchFile},
+      {"missing", d + "lib/sub/other.pbi", kNoSuchFile},
+      {"missing folder", d + "none\\file.pbi", kNoSuchFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.size, FileSize(c.path));
+    EXPECT_EQ(c.size > 0, IsRegularFile(c.path));
+  }
+}
+
+TEST(HostPath, OpensAndIdentifiesUnderAnySpelling) {
+  testsupport::TempDir dir;
+  const std::string exact = dir.Write("Lib/File.pbi", "abc");
+  const std::string other = dir.path() + "lib\\FILE.PBI";
+  const FileIdentity id = IdentifyFile(exact);
+  ASSERT_TRUE(id.valid);
+  EXPECT_TRUE(id == IdentifyFile(other));
+  EXPECT_FALSE(id == IdentifyFile(dir.Write("lib2/File.pbi", "abc")));
+  EXPECT_FALSE(IdentifyFile(dir.path() + "none.pbi").valid);
+  int handle = OpenForReading(other);
+  ASSERT_NE(0, handle);
+  char bytes[8] = {};
+  EXPECT_EQ(3, ReadBlock(handle, bytes, sizeof bytes));
+  EXPECT_EQ(std::string("abc"), bytes);
+  EXPECT_TRUE(CloseFile(handle));
+}
+
+TEST(HostPath, ASlashRootsAPath) {
+  EXPECT_TRUE(IsRootedPath("/usr"));
+  EXPECT_FALSE(IsRootedPath("usr/x"));
+  EXPECT_FALSE(IsRootedPath("\\usr"));
+  EXPECT_FALSE(IsRootedPath(""));
+}
+
+}  // namespace
+}  // namespace platform
