@@ -1,5 +1,9 @@
 # The unit-test binary (every *_test.cc plus tests/support) and one ctest entry per golden case.
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  include(cmake/googletest.cmake)
+else()
+  find_package(GTest REQUIRED)
+endif()
 
 file(GLOB KELVARIN_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cc)
 add_executable(kelvarin_tests ${KELVARIN_TESTS} ${KELVARIN_TEST_SUPPORT})
