@@ -22,6 +22,7 @@ constexpr std::size_t kMaxNesting = 256;
 
 // What one run of the reader keeps across files.
 struct ReadContext {
+  explicit ReadContext(app::AnalysisModel& m) : model(m), driverBase(m.includeBase) {}
   app::AnalysisModel& model;
   std::string driverBase;  // the include base the run started with
   IncludeIndex includes;
@@ -210,7 +211,7 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
 }  // namespace
 
 void ReadSource(app::AnalysisModel& model, const std::string& path) {
-  ReadContext context{model, model.includeBase, {}, {}, {}};
+  ReadContext context(model);
   ReadFile(context, path, nullptr);
 }
 
