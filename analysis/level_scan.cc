@@ -89,18 +89,18 @@ bool DeepScanLevel(app::AnalysisModel& model, const ProcedureIndex& index, std::
 ProcedureIndex IndexProcedures(const app::AnalysisModel& model) {
   ProcedureIndex index;
   index.next.assign(model.Procedures.size(), ProcedureIndex::kNone);
-  std::unordered_map<std::uint32_t, std::size_t> last;
-  for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
-    const std::uint32_t key = model.Procedures[i].nameKey;
+  index.first.reserve(model.Procedures.size());
+  // From the last record to the first, so that each key ends up at its first record and each
+  // chain runs in the order of Procedures.
+  for (std::size_t i = model.Procedures.size(); i > 0; --i) {
+    const std::uint32_t key = model.Procedures[i - 1].nameKey;
     if (key == 0) {
       continue;  // a call name with key 0 is passed over, so such a record is never matched
     }
-    auto [at, added] = last.try_emplace(key, i);
-    if (added) {
-      index.first.emplace(key, i);
-    } else {
-      index.next[at->second] = i;
-      at->second = i;
+    auto [at, added] = index.first.try_emplace(key, i - 1);
+    if (!added) {
+      index.next[i - 1] = at->second;
+      at->second = i - 1;
     }
   }
   return index;
