@@ -29,3 +29,12 @@ foreach(case_dir IN LISTS KELVARIN_GOLDEN_CASES)
                      $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
 endforeach()
+
+# Real projects beside the repository, used in place: every listed main file must run cleanly,
+# and a second run on the output must remove nothing more.
+get_filename_component(KELVARIN_CORPUS ${CMAKE_SOURCE_DIR}/../shared/corpus ABSOLUTE)
+if(EXISTS ${KELVARIN_CORPUS}/MANIFEST.tsv)
+  add_test(NAME corpus
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/corpus/check.sh ${KELVARIN_CORPUS}
+                   $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
+endif()
