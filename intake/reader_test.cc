@@ -274,7 +274,7 @@ TEST(Reader, ReportsAMainSourceItCannotRead) {
       {dir.path() + "missing.pb", "No such file or directory"},
       {dir.path() + "folder", "Is a directory"},
   };
-  if (platform::FileSize("/dev/null") == 0) {
+  if (platform::FileSize("/dev/null") == 0 && !platform::IsRegularFile("/dev/null")) {
     cases.push_back({"/dev/null", "not a regular file"});
   }
   for (const Case& c : cases) {
