@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -57,6 +58,16 @@ TEST(HostPath, OpensAndIdentifiesUnderAnySpelling) {
   EXPECT_EQ(3, ReadBlock(handle, bytes, sizeof bytes));
   EXPECT_EQ(std::string("abc"), bytes);
   EXPECT_TRUE(CloseFile(handle));
+}
+
+// The reader never opens a FIFO (opening one may wait for a writer): it must not pass as a file.
+TEST(Files, FifoIsNoRegularFile) {
+  testsupport::TempDir dir;
+  const std::string fifo = dir.path() + "pipe.pb";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  EXPECT_EQ(0, FileSize(fifo));
+  EXPECT_FALSE(IsRegularFile(fifo));
+  EXPECT_TRUE(IsRegularFile(dir.Write("file.pb", "")));
 }
 
 TEST(HostPath, ASlashRootsAPath) {
