@@ -1,0 +1,4 @@
+;- Created with Kelvarin v1.2 by Lenno
+;{ Functions
+Debug 1
+;}

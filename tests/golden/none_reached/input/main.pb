@@ -1,0 +1,8 @@
+Procedure Alpha(a, b = 2)
+  Beta()
+EndProcedure
+ProcedureDLL.s Beta()
+  ProcedureReturn "b"
+EndProcedure
+x = 1 + (2 * 3)
+Debug "Alpha(1)"

@@ -1,0 +1,2 @@
+XIncludeFile "util.pbi"
+Helper()

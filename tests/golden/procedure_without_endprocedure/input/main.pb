@@ -1,0 +1,7 @@
+Procedure Lonely()
+  Debug "lonely"
+Procedure Used(a)
+  ProcedureReturn a
+EndProcedure
+Procedure NoEnd()
+Debug Used(1)

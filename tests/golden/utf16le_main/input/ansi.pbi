@@ -1,0 +1,5 @@
+Procedure.s Shout()
+  ProcedureReturn "été!"
+EndProcedure
+Procedure Quiet()
+EndProcedure

@@ -1,0 +1,3 @@
+﻿Procedure.s Greet(n$)
+  ProcedureReturn "¡Hola " + n$
+EndProcedure

@@ -1,0 +1,3 @@
+Procedure.s Latin()
+  ProcedureReturn "à la carte"
+EndProcedure

@@ -1,0 +1,3 @@
+Procedure.s Plain()
+  ProcedureReturn "é"
+EndProcedure
