@@ -14,6 +14,8 @@ EndEnumeration
 
 XIncludeFile "geometry.pbi"
 
+Global Dim points.Point(#MaxPoints)
+
 Procedure.s ShapeName(kind)
   Select kind
     Case #Shape_Line : ProcedureReturn "line"
@@ -22,10 +24,10 @@ Procedure.s ShapeName(kind)
   EndSelect
 EndProcedure
 
-Procedure Report(Array pts.Point(1), count)
+Procedure Report(count)
   Protected i, total.d
   For i = 1 To count - 1
-    total + Distance(@pts(i - 1), @pts(i)) ; length of the path so far
+    total + Distance(@points(i - 1), @points(i)) ; length of the path so far
   Next
   PrintN(#AppName + ": " + ShapeName(count - 2) + ", path length " + StrD(total, 2))
 EndProcedure
@@ -37,13 +39,12 @@ Procedure SaveReport(file$) ; never called: it goes
   EndIf
 EndProcedure
 
-Dim points.Point(#MaxPoints)
 points(0)\x = 0 : points(0)\y = 0
 points(1)\x = 3 : points(1)\y = 4
 points(2)\x = 3 : points(2)\y = 0
 
 If OpenConsole()
-  Report(points(), 3)
+  Report(3)
   PrintN("Press Enter to quit")
   Input()
 EndIf
