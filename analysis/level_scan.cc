@@ -1,8 +1,10 @@
 #include "analysis/level_scan.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysis/call_scanner.h"
 #include "app/console.h"
@@ -43,16 +45,17 @@ std::int32_t CountInStatement(app::AnalysisModel& model, const ProcedureIndex& i
 // The main code is what lies between the procedures: from the line behind one procedure's
 // EndProcedure to the line before the next header. A procedure whose EndProcedure never came
 // has lastLine 0, so the next gap starts again at index 1 and overlaps the earlier ones; a
-// statement in k gaps counts its call sites k times. The prescan therefore adds up, per
-// statement, how many gaps hold it, and scans each statement once with that multiplicity:
-// the same counts and levels as scanning gap after gap, in one pass however many gaps overlap.
+// statement in k gaps counts its call sites k times. The prescan therefore sweeps over the
+// edges of all gaps, keeping how many gaps hold the current stretch, and scans each statement
+// once with that multiplicity: the same counts and levels as scanning gap after gap, in one
+// pass however many gaps overlap.
 void PreScan(app::AnalysisModel& model, const ProcedureIndex& index) {
-  const auto lineCount = static_cast<std::int64_t>(model.CodeLines.size());
-  std::vector<std::int32_t> cover(static_cast<std::size_t>(lineCount) + 1, 0);
-  auto addGap = [&cover](std::int64_t first, std::int64_t last) {
+  // (line, +1) where a gap starts and (line, -1) behind where it ends.
+  std::vector<std::pair<std::int64_t, std::int32_t>> edges;
+  auto addGap = [&edges](std::int64_t first, std::int64_t last) {
     if (last >= first) {
-      ++cover[static_cast<std::size_t>(first)];
-      --cover[static_cast<std::size_t>(last) + 1];
+      edges.emplace_back(first, 1);
+      edges.emplace_back(last + 1, -1);
     }
   };
   std::int64_t gapStart = 0;
@@ -60,13 +63,14 @@ void PreScan(app::AnalysisModel& model, const ProcedureIndex& index) {
     addGap(gapStart, std::int64_t{record.firstLine} - 1);
     gapStart = std::int64_t{record.lastLine} + 1;
   }
-  addGap(gapStart, lineCount - 1);
+  addGap(gapStart, static_cast<std::int64_t>(model.CodeLines.size()) - 1);
+  std::sort(edges.begin(), edges.end());
 
   std::int32_t times = 0;
-  for (std::size_t i = 0; i < model.CodeLines.size(); ++i) {
-    times += cover[i];
-    if (times > 0) {
-      (void)CountInStatement(model, index, model.CodeLines[i], 1, times);
+  for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+    times += edges[k].second;
+    for (std::int64_t i = edges[k].first; times > 0 && i < edges[k + 1].first; ++i) {
+      (void)CountInStatement(model, index, model.CodeLines[static_cast<std::size_t>(i)], 1, times);
     }
   }
 }

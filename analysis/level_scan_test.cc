@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,57 @@ TEST(ScanLevels, LevelsCallsAndConsole) {
     }
     EXPECT_EQ(c.levels, levels);
     EXPECT_EQ(c.calls, calls);
+  }
+}
+
+// The prescan as the rules state it, gap after gap with CountCalls, and the deep scan after it.
+void ScanGapByGap(app::AnalysisModel& model) {
+  const ProcedureIndex index = IndexProcedures(model);
+  std::int32_t gapStart = 0;
+  for (const app::ProcedureRecord& record : model.Procedures) {
+    (void)CountCalls(model, index, gapStart, record.firstLine - 1, 1);
+    gapStart = record.lastLine + 1;
+  }
+  (void)CountCalls(model, index, gapStart, static_cast<std::int32_t>(model.CodeLines.size()) - 1,
+                   1);
+  for (std::int32_t level = 2; level <= 20; ++level) {
+    std::int32_t sum = 0;
+    for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
+      const app::ProcedureRecord record = model.Procedures[i];
+      if (record.level == level - 1) {
+        sum += CountCalls(model, index, record.firstLine + 1, record.lastLine - 1, level);
+      }
+    }
+    if (sum == 0) {
+      break;
+    }
+  }
+}
+
+// Procedures without EndProcedure make the gaps overlap; the one-pass prescan must count
+// exactly as often as scanning the gaps one by one.
+TEST(ScanLevels, MatchesGapByGapScan) {
+  std::mt19937 random(7);
+  const std::vector<std::string> statements = {
+      "Procedure A()", "Procedure B(x = C())", "Procedure C()", "EndProcedure", "EndProcedure",
+      "A()",           "B() : C(A())",         "x = 1",         "c(1) + b(2)",  "Procedure A()"};
+  for (int round = 0; round < 500; ++round) {
+    std::vector<std::string> lines(random() % 14);
+    for (std::string& line : lines) {
+      line = statements[random() % statements.size()];
+    }
+    app::AnalysisModel fast = ModelOf(lines);
+    if (fast.Procedures.empty()) {
+      continue;
+    }
+    app::AnalysisModel slow = ModelOf(lines);
+    (void)Scan(fast);
+    ScanGapByGap(slow);
+    for (std::size_t i = 0; i < fast.Procedures.size(); ++i) {
+      SCOPED_TRACE(testing::PrintToString(lines));
+      ASSERT_EQ(slow.Procedures[i].level, fast.Procedures[i].level) << i;
+      ASSERT_EQ(slow.Procedures[i].calls, fast.Procedures[i].calls) << i;
+    }
   }
 }
 
