@@ -1,5 +1,6 @@
 // Bytes in, lines out, lines written back: whatever a file holds, the lines read from it, once
-// written in the same format and read again, come back unchanged.
+// written in the same format and read again, come back unchanged; read as 8-bit text, they are
+// the lines of a plain split of the bytes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,25 @@ std::vector<std::string> ReadLines(const std::string& path, int& format) {
   return lines;
 }
 
+// The lines of 8-bit text: each ends at CR, LF, CR LF or a zero byte, or at the end of the
+// bytes; nothing after the last line end is no line.
+std::vector<std::string> PlainLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find_first_of(std::string("\r\n\0", 3), at);
+    if (end == std::string::npos) {
+      end = bytes.size();
+    }
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+    if (end < bytes.size() && bytes[end] == '\r' && at < bytes.size() && bytes[at] == '\n') {
+      ++at;
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,8 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int format = data[0] % 4;  // 0: as the mark says; else read as that tag
   const std::string in = fuzzfiles::ScratchDir() + "in";
   const std::string out = fuzzfiles::ScratchDir() + "out";
-  fuzzfiles::WriteFile(in, std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (!fuzzfiles::WriteFile(in, bytes)) {
+    __builtin_trap();
+  }
   std::vector<std::string> lines = ReadLines(in, format);
+  if (data[0] % 4 == textio::Ansi && lines != PlainLines(bytes)) {
+    __builtin_trap();
+  }
   int file = textio::CreateForWriting(out);
   for (const std::string& line : lines) {
     textio::WriteLine(file, line, format);
