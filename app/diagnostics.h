@@ -1,5 +1,6 @@
 // Problems are told on standard error, one line each, and remembered for the exit code.
-// Nothing else writes to standard error.
+// Nothing else writes to standard error. Control bytes in a message (a line end in a path)
+// are shown as \xNN.
 #pragma once
 
 #include <string>
