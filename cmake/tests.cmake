@@ -38,3 +38,24 @@ if(EXISTS ${KELVARIN_CORPUS}/MANIFEST.tsv)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/corpus/check.sh ${KELVARIN_CORPUS}
                    $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
+
+# The open-file dialog, used as a person would on a virtual display of its own (Xvfb and
+# xdotool; the Linux tool's dialog is zenity, the Windows tool's runs under Wine). One at a
+# time: Wine ties its windows to the display of one session.
+find_program(KELVARIN_XVFB Xvfb)
+find_program(KELVARIN_XDOTOOL xdotool)
+if(CMAKE_CROSSCOMPILING)
+  set(KELVARIN_DIALOG_PROGRAM ${CMAKE_CROSSCOMPILING_EMULATOR})
+else()
+  find_program(KELVARIN_DIALOG_PROGRAM zenity)
+endif()
+if(KELVARIN_XVFB AND KELVARIN_XDOTOOL AND KELVARIN_DIALOG_PROGRAM)
+  foreach(mode IN ITEMS open cancel)
+    add_test(NAME dialog.${mode}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/dialog/run_dialog.sh ${mode}
+                     $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(dialog.${mode} PROPERTIES RUN_SERIAL TRUE LABELS dialog)
+  endforeach()
+else()
+  message(STATUS "No dialog tests: they need Xvfb, xdotool and (on Linux) zenity")
+endif()
