@@ -1,0 +1,21 @@
+# `cpack` in a build folder packs the tool with README.md and LICENSE:
+# kelvarin-<version>-windows-x64.zip from the MinGW build, kelvarin-<version>-linux-x64.tar.gz
+# from a native one.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(KELVARIN_ARCH x64)
+else()
+  string(TOLOWER ${CMAKE_SYSTEM_PROCESSOR} KELVARIN_ARCH)
+endif()
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-${KELVARIN_ARCH})
+else()
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME linux-${KELVARIN_ARCH})
+endif()
+set(CPACK_PACKAGE_NAME kelvarin)
+set(CPACK_PACKAGE_VENDOR "The Kelvarin developers")
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
