@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The Windows part, end to end: cross-builds Kelvarin.exe (preset mingw-release) and the Linux
+# tool (preset release), packs kelvarin-<version>-windows-x64.zip and
+# kelvarin-<version>-linux-x64.tar.gz, checks that Kelvarin.exe under Wine writes the same
+# transcript, output and log as the Linux tool on the example project, and last runs the unit
+# tests, the golden suite and the dialog tests under Wine in one ctest run, printing its
+# summary. Exits non-zero on any failure. Runs as is on a fresh Debian 12 machine once these
+# packages are installed:
+#
+#   apt-get install --no-install-recommends cmake ninja-build g++ libgtest-dev googletest \
+#     g++-mingw-w64-x86-64 wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 \
+#     libxfixes3 libxcomposite1 libxinerama1 xvfb xdotool
+#
+# The Wine prefix is made once, in build/wine (or $WINEPREFIX).
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+export WINEDEBUG=-all                  # no debug chatter on the tool's standard error
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
+export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine}
+export LC_ALL=C.UTF-8                  # Wine's ANSI code page is then 1252
+# Runs without parameters must not find a display: the dialog tests make their own.
+unset DISPLAY WAYLAND_DISPLAY
+
+step() {  # name command...
+  local name=$1 start=$SECONDS
+  shift
+  echo "=== $name"
+  if ! "$@"; then
+    echo "FAILED: $name"
+    exit 1
+  fi
+  echo "--- $name: $((SECONDS - start)) s"
+}
+
+check_tools() {
+  local missing=()
+  for tool in cmake ninja x86_64-w64-mingw32-g++ wine wineboot wineserver winepath Xvfb xdotool; do
+    command -v "$tool" > /dev/null || missing+=("$tool")
+  done
+  [ -e /usr/src/googletest/googletest/src/gtest-all.cc ] || missing+=("googletest sources")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "missing: ${missing[*]} (see the package list at the top of $0)"
+  return 1
+}
+
+init_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    wineboot --init > /dev/null 2>&1
+  fi
+  wineserver -w
+  [ -f "$WINEPREFIX/system.reg" ] || { echo "no Wine prefix in $WINEPREFIX"; return 1; }
+  local acp
+  acp=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2> /dev/null |
+    tr -d '\r' | awk '$1 == "ACP" { print $3 }')
+  echo "Wine prefix $WINEPREFIX, ANSI code page $acp"
+  [ "$acp" = 1252 ] || { echo "the ANSI code page must be 1252"; return 1; }
+}
+
+build() {
+  cmake --preset mingw-release > /dev/null && cmake --build --preset mingw-release &&
+    cmake --preset release > /dev/null && cmake --build --preset release --target kelvarin
+}
+
+# pack <preset> <package file name without version> <tool>
+pack() {
+  local version name contents
+  version=$(sed -nE 's/^project\(kelvarin VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+  name=kelvarin-$version-$2
+  rm -f "build/$1/$name".*
+  cpack --preset "$1" > /dev/null || return 1
+  contents=$(cmake -E tar tf "$(ls "build/$1/$name".*)") || return 1
+  for f in "$3" README.md LICENSE; do
+    grep -qx "$name/$f" <<< "$contents" || { echo "$name lacks $f"; return 1; }
+  done
+  ls -l "build/$1/$name".*
+}
+
+package() {
+  pack mingw-release windows-x64 Kelvarin.exe && pack release linux-x64 kelvarin
+}
+
+# The example project through both builds: the Windows tool's transcript (redirected, so with
+# LF line ends), exit code, output and log must equal the Linux tool's byte for byte.
+same_as_linux() {
+  local dir=build/mingw-release/same-as-linux failed=0
+  rm -rf "$dir"
+  for side in linux windows; do
+    mkdir -p "$dir/$side"
+    cp -a examples/demo/. "$dir/$side/"
+  done
+  (cd "$dir/linux" && ../../../release/kelvarin main.pb < /dev/null > console.txt 2> stderr.txt
+    echo $? > exit_code)
+  (cd "$dir/windows" && wine ../../Kelvarin.exe main.pb < /dev/null > console.txt 2> stderr.txt
+    echo $? > exit_code)
+  for f in console.txt exit_code Kel_main.pb Kel_main.pb.log; do
+    if ! cmp "$dir/linux/$f" "$dir/windows/$f"; then
+      failed=1
+    fi
+  done
+  [ $failed = 0 ] && echo "transcript, exit code, output and log are the same" && return 0
+  echo "kept in $dir"
+  return 1
+}
+
+run_tests() {
+  ctest --preset mingw-release -j"$(nproc)"
+}
+
+step "tools" check_tools
+step "Wine prefix" init_prefix
+step "builds" build
+step "packages" package
+step "same results as the Linux build" same_as_linux
+# Last, so that ctest's summary is the last line.
+step "unit, golden and dialog tests under Wine" run_tests
