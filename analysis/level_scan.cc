@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,11 +17,18 @@ namespace {
 
 constexpr std::int32_t kMaxLevel = 20;
 
+// A count that would pass the largest 32-bit value stays there: a statement that stands in
+// many overlapping gaps counts its calls that many times over, which can run past it.
+std::int32_t AddCapped(std::int32_t count, std::int64_t more) {
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(count + more, std::numeric_limits<std::int32_t>::max()));
+}
+
 // Counts the call sites of one statement `times` over (see Note: overlapping gaps) and
 // returns how many named a procedure, times included.
-std::int32_t CountInStatement(app::AnalysisModel& model, const ProcedureIndex& index,
+std::int64_t CountInStatement(app::AnalysisModel& model, const ProcedureIndex& index,
                               std::string_view statement, std::int32_t level, std::int32_t times) {
-  std::int32_t count = 0;
+  std::int64_t count = 0;
   CallScan scan = StartCallScan(statement);
   for (std::string name = NextCallName(scan); !name.empty(); name = NextCallName(scan)) {
     const auto found = index.first.find(app::Crc32(name));
@@ -31,7 +39,7 @@ std::int32_t CountInStatement(app::AnalysisModel& model, const ProcedureIndex& i
     // alternative compiler branches, and each branch must keep its own.
     for (std::size_t r = found->second; r != ProcedureIndex::kNone; r = index.next[r]) {
       app::ProcedureRecord& record = model.Procedures[r];
-      record.calls += times;
+      record.calls = AddCapped(record.calls, times);
       if (record.level == 0) {
         record.level = level;
       }
@@ -118,7 +126,9 @@ std::int32_t CountCalls(app::AnalysisModel& model, const ProcedureIndex& index, 
   assert(first >= 0 && static_cast<std::size_t>(last) < model.CodeLines.size());
   std::int32_t count = 0;
   for (std::int32_t i = first; i <= last; ++i) {
-    count += CountInStatement(model, index, model.CodeLines[static_cast<std::size_t>(i)], level, 1);
+    count = AddCapped(
+        count,
+        CountInStatement(model, index, model.CodeLines[static_cast<std::size_t>(i)], level, 1));
   }
   return count;
 }

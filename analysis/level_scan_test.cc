@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -203,6 +204,22 @@ TEST(ScanLevels, MatchesGapByGapScan) {
       ASSERT_EQ(slow.Procedures[i].calls, fast.Procedures[i].calls) << i;
     }
   }
+}
+
+// 50,000 procedures without an EndProcedure put the statement behind the first header in
+// 50,000 overlapping gaps; its 50,000 calls of P then count 2.5 billion times.
+TEST(ScanLevels, CallCountStopsAtTheLargestValue) {
+  std::vector<std::string> lines{"Procedure P()", "x = p()"};
+  for (int i = 1; i < 50000; ++i) {
+    lines.back() += " + p()";
+  }
+  for (int i = 0; i < 50000; ++i) {
+    lines.push_back("Procedure Q" + std::to_string(i) + "()");
+  }
+  app::AnalysisModel model = ModelOf(lines);
+  (void)Scan(model);
+  EXPECT_EQ(1, model.Procedures[0].level);
+  EXPECT_EQ(std::numeric_limits<std::int32_t>::max(), model.Procedures[0].calls);
 }
 
 TEST(ScanLevels, NoProceduresPrintsNothing) {
