@@ -3,33 +3,151 @@
 #include <cassert>
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace app {
 
 namespace {
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+// Shared blocks grow from 64 KiB to this size; memory from kPagesFrom on comes in whole pages.
+// The unused end of a block is never touched, so it costs address space, not memory.
+constexpr std::size_t kLargestBlock = std::size_t{32} << 20;
+constexpr std::size_t kPagesFrom = std::size_t{2} << 20;
+
+// The text every empty entry points at: a length of 0.
+constexpr char kEmpty[1] = {0};
+
+std::size_t LengthBytes(std::size_t length) {
+  std::size_t n = 1;
+  while (length >= 0x80) {
+    length >>= 7;
+    ++n;
+  }
+  return n;
+}
+
+char* PutLength(char* at, std::size_t length) {
+  while (length >= 0x80) {
+    *at++ = static_cast<char>(0x80 | (length & 0x7F));
+    length >>= 7;
+  }
+  *at++ = static_cast<char>(length);
+  return at;
+}
+
+}  // namespace
+
+TextList::TextList(TextList&& other) noexcept
+    : blocks_(std::move(other.blocks_)),
+      chunks_(std::move(other.chunks_)),
+      chunkStorage_(std::move(other.chunkStorage_)),
+      count_(other.count_),
+      free_(other.free_),
+      freeLeft_(other.freeLeft_),
+      nextBlock_(other.nextBlock_) {
+  other.blocks_.clear();
+  other.chunks_.clear();
+  other.chunkStorage_.clear();
+  other.count_ = 0;
+  other.free_ = nullptr;
+  other.freeLeft_ = 0;
+}
+
+TextList& TextList::operator=(TextList&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    blocks_ = std::move(other.blocks_);
+    chunks_ = std::move(other.chunks_);
+    chunkStorage_ = std::move(other.chunkStorage_);
+    count_ = other.count_;
+    free_ = other.free_;
+    freeLeft_ = other.freeLeft_;
+    nextBlock_ = other.nextBlock_;
+    other.blocks_.clear();
+    other.chunks_.clear();
+    other.chunkStorage_.clear();
+    other.count_ = 0;
+    other.free_ = nullptr;
+    other.freeLeft_ = 0;
+  }
+  return *this;
+}
+
+TextList::~TextList() {
+  Clear();
+}
+
+void TextList::Clear() {
+  for (const Storage& block : blocks_) {
+    Release(block);
+  }
+  for (const Storage& chunk : chunkStorage_) {
+    Release(chunk);
+  }
+  blocks_.clear();
+  chunks_.clear();
+  chunkStorage_.clear();
+  count_ = 0;
+  free_ = nullptr;
+  freeLeft_ = 0;
+}
+
+TextList::Storage TextList::Allocate(std::size_t bytes) {
+  if (bytes >= kPagesFrom) {
+    if (void* memory = platform::AllocatePages(bytes)) {
+      return {memory, bytes, true};
+    }
+  }
+  return {new char[bytes], bytes, false};
+}
+
+void TextList::Release(const Storage& storage) {
+  if (storage.pages) {
+    platform::FreePages(storage.memory, storage.bytes);
+  } else {
+    delete[] static_cast<char*>(storage.memory);
+  }
+}
+
+// Room for `bytes` more in the shared blocks. A text too large for a quarter of a block gets
+// a block of its own, and the current block stays in use.
+char* TextList::Reserve(std::size_t bytes) {
+  if (bytes <= freeLeft_) {
+    char* at = free_;
+    free_ += bytes;
+    freeLeft_ -= bytes;
+    return at;
+  }
+  if (bytes >= kLargestBlock / 4) {
+    blocks_.push_back(Allocate(bytes));
+    return static_cast<char*>(blocks_.back().memory);
+  }
+  while (nextBlock_ < kLargestBlock && nextBlock_ / 4 <= bytes) {
+    nextBlock_ *= 2;
+  }
+  blocks_.push_back(Allocate(nextBlock_));
+  free_ = static_cast<char*>(blocks_.back().memory) + bytes;
+  freeLeft_ = nextBlock_ - bytes;
+  if (nextBlock_ < kLargestBlock) {
+    nextBlock_ *= 2;
+  }
+  return static_cast<char*>(blocks_.back().memory);
 }
 
 void TextList::Append(std::string_view text) {
-  if (text.empty()) {
-    texts_.emplace_back();
-    return;
+  if ((count_ & (kChunkSize - 1)) == 0 && (count_ >> kChunkShift) == chunks_.size()) {
+    chunkStorage_.push_back(Allocate(kChunkSize * sizeof(const char*)));
+    chunks_.push_back(static_cast<const char**>(chunkStorage_.back().memory));
   }
-  if (text.size() > freeLeft_) {
-    // A text larger than a block gets a block of its own; the current block stays in use.
-    if (text.size() >= kBlockSize / 4) {
-      blocks_.emplace_back(new char[text.size()]);
-      std::memcpy(blocks_.back().get(), text.data(), text.size());
-      texts_.emplace_back(blocks_.back().get(), text.size());
-      return;
-    }
-    blocks_.emplace_back(new char[kBlockSize]);
-    free_ = blocks_.back().get();
-    freeLeft_ = kBlockSize;
+  const char* entry = kEmpty;
+  if (!text.empty()) {
+    char* at = Reserve(LengthBytes(text.size()) + text.size());
+    entry = at;
+    at = PutLength(at, text.size());
+    std::memcpy(at, text.data(), text.size());
   }
-  std::memcpy(free_, text.data(), text.size());
-  texts_.emplace_back(free_, text.size());
-  free_ += text.size();
-  freeLeft_ -= text.size();
+  EntryAt(count_) = entry;
+  ++count_;
 }
 
 void TextList::RemoveRanges(const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
@@ -39,16 +157,16 @@ void TextList::RemoveRanges(const std::vector<std::pair<std::size_t, std::size_t
   std::size_t write = ranges.front().first;
   std::size_t read = write;
   for (std::size_t r = 0; r < ranges.size(); ++r) {
-    assert(ranges[r].first >= read && ranges[r].second < texts_.size());
+    assert(ranges[r].first >= read && ranges[r].second < count_);
     for (; read < ranges[r].first; ++read) {
-      texts_[write++] = texts_[read];
+      EntryAt(write++) = EntryAt(read);
     }
     read = ranges[r].second + 1;
   }
-  for (; read < texts_.size(); ++read) {
-    texts_[write++] = texts_[read];
+  for (; read < count_; ++read) {
+    EntryAt(write++) = EntryAt(read);
   }
-  texts_.resize(write);
+  count_ = write;
 }
 
 }  // namespace app

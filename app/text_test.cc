@@ -62,5 +62,36 @@ TEST(TextList, RemoveRangesKeepsTheRestInOrder) {
   EXPECT_EQ("12567X", joined);
 }
 
+// Texts of every length class (1, 2 and 3 length bytes, a block of their own) and enough of
+// them to fill more than one chunk of entries; each comes back as it went in, also after a
+// removal that spans chunks.
+TEST(TextList, KeepsTextsOfEveryLengthAcrossChunks) {
+  const std::size_t lengths[] = {0, 1, 127, 128, 16383, 16384, 9u << 20};
+  auto textOf = [](std::size_t i, std::size_t length) {
+    return std::string(length, static_cast<char>('a' + i % 26));
+  };
+  TextList list;
+  for (std::size_t i = 0; i < 7; ++i) {
+    list.Append(textOf(i, lengths[i]));
+  }
+  const std::size_t many = (std::size_t{1} << 18) + 10;
+  for (std::size_t i = 0; i < many; ++i) {
+    list.Append(std::to_string(i));
+  }
+  ASSERT_EQ(7 + many, list.size());
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(textOf(i, lengths[i]), list[i]) << "length " << lengths[i];
+  }
+  EXPECT_EQ(std::to_string(many - 1), list.back());
+  list.RemoveRanges({{3, 5}, {8, many + 4}});
+  ASSERT_EQ(7u, list.size());
+  EXPECT_EQ(textOf(2, 127), list[2]);
+  EXPECT_EQ(textOf(6, 9u << 20), list[3]);
+  EXPECT_EQ("0", list[4]);
+  EXPECT_EQ(std::to_string(many - 2), list[5]);
+  list.Append("after");
+  EXPECT_EQ("after", list.back());
+}
+
 }  // namespace
 }  // namespace app

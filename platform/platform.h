@@ -86,6 +86,16 @@ struct FileIdentity {
 // True when the path is absolute by this system's rules beyond a drive letter ("/x" on POSIX).
 [[nodiscard]] bool IsRootedPath(const std::string& path);
 
+// ---- Memory ---------------------------------------------------------------------------------
+
+// Zero-filled memory for bulk storage, at least `bytes` long, aligned to 2 MiB where the system
+// allows; where it has large pages on request (POSIX transparent huge pages), they are asked
+// for, since touching memory a small page at a time is the dearest part of storing a big
+// project. Null when the system has no memory to give. Free it with FreePages and the same
+// size.
+[[nodiscard]] void* AllocatePages(std::size_t bytes);
+void FreePages(void* memory, std::size_t bytes);
+
 // ---- Code page -------------------------------------------------------------------------------
 
 // Conversion between the ANSI code page and UTF-16 (Windows-1252 on POSIX, where characters
