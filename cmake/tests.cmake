@@ -59,3 +59,21 @@ if(KELVARIN_XVFB AND KELVARIN_XDOTOOL AND KELVARIN_DIALOG_PROGRAM)
 else()
   message(STATUS "No dialog tests: they need Xvfb, xdotool and (on Linux) zenity")
 endif()
+
+# Hostile end-to-end tests (FIFOs, devices, signals, very large files): Linux hosts only.
+if(NOT CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  foreach(name binary_source include_chains special_sources bad_outputs sighup)
+    add_test(NAME hostile.${name}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/hostile/${name}.sh $<TARGET_FILE:kelvarin>)
+  endforeach()
+  # Sanitizers keep freed memory on purpose and run slower: a smaller file, memory not measured.
+  if(KELVARIN_SANITIZE)
+    set(KELVARIN_HUGE_LINE 64 0)
+  else()
+    set(KELVARIN_HUGE_LINE 300 4)
+  endif()
+  add_test(NAME hostile.huge_line
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/hostile/huge_line.sh $<TARGET_FILE:kelvarin>
+                   ${KELVARIN_HUGE_LINE})
+  set_tests_properties(hostile.huge_line PROPERTIES RUN_SERIAL TRUE)
+endif()

@@ -1,0 +1,73 @@
+# Shared helpers of the hostile end-to-end tests. Source it from a test script, which takes the
+# tool as its first parameter. Every test works in a fresh folder that is removed at the end
+# (kept, with its path printed, when the test fails).
+set -uo pipefail
+
+tool=${1:?usage: $0 <tool>}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvarin-hostile.XXXXXX")
+mkdir "$work/.run"  # the runs' standard output and error
+failures=0
+trap 'if [ $failures -eq 0 ]; then rm -rf "$work"; else echo "kept $work"; fi' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The checksums of every file under the folder, to compare after a run.
+snapshot() {  # folder
+  (cd "$1" && find . -type f ! -path './.run/*' -print0 | sort -z | xargs -0 -r sha256sum)
+}
+
+# Runs the tool in the folder with standard input at its end; keeps the transcript in
+# $out_file, standard error in $err_file and the exit code in $rc. A run longer than 120 s
+# counts as a hang.
+run_tool() {  # folder args...
+  local dir=$1
+  shift
+  out_file=$work/.run/stdout
+  err_file=$work/.run/stderr
+  (cd "$dir" && timeout 120 "$tool" "$@" < /dev/null > "$out_file" 2> "$err_file")
+  rc=$?
+  [ $rc -eq 124 ] && fail "the run hung: $*"
+}
+
+# The transcript of a run that got a source path: the banner, an empty line, the progress
+# lines, "All done.". Nothing else may stand on standard output.
+check_transcript() {
+  local pattern
+  pattern='^\* Kelvarin v1\.2 by Lenno\*'$'\n'$'\n''Path: [^'$'\n'']*'$'\n'
+  pattern+='Reading: [^'$'\n'']*\.\.done'$'\n''Found [0-9]+ Procedures'$'\n'
+  pattern+='(Do PreScan\.\.done\.'$'\n''Do DeepScan\.\.Level: ([0-9]+\.)+done\.'$'\n'')?'
+  pattern+='Writing File: [^'$'\n'']*'$'\n''(Removed: [0-9]+ unused Procedures'$'\n'')?'
+  pattern+='Copy File Settings\.\.\.done'$'\n''All done\.'$'\n''$'
+  local text
+  text=$(cat "$out_file"; echo x)
+  text=${text%x}
+  [[ $text =~ $pattern ]] || { fail "transcript departs from the dialogue:"; cat "$out_file"; }
+}
+
+# Every line on standard error is one problem: "kelvarin: ", a quoted file name, a reason.
+check_stderr() {
+  local line
+  while IFS= read -r line; do
+    [[ $line =~ ^kelvarin:\ .*\'.*\'.*:\ .+ ]] || fail "diagnostic without file or reason: $line"
+  done < "$err_file"
+}
+
+expect_rc() {  # code what
+  [ "$rc" -eq "$1" ] || fail "$2: exit code $rc, expected $1"
+}
+
+expect_stderr() {  # extended-regex what
+  grep -qE "$1" "$err_file" || { fail "$2: no diagnostic like /$1/:"; cat "$err_file"; }
+}
+
+finish() {
+  if [ $failures -eq 0 ]; then
+    echo "passed"
+    exit 0
+  fi
+  echo "$failures failure(s)"
+  exit 1
+}
