@@ -41,7 +41,7 @@ std::string_view FilePart(std::string_view path) {
 }
 
 namespace {
-std::array<std::uint32_t, 256> MakeCrcTable() {
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
   std::array<std::uint32_t, 256> table{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
@@ -52,16 +52,28 @@ std::array<std::uint32_t, 256> MakeCrcTable() {
   }
   return table;
 }
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes) {
-  static const std::array<std::uint32_t, 256> kTable = MakeCrcTable();
   if (bytes.empty()) {
     return 0;
   }
   std::uint32_t crc = 0xFFFFFFFFu;
   for (char ch : bytes) {
-    crc = kTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+    crc = kCrcTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t Crc32Upper(std::string_view bytes) {
+  if (bytes.empty()) {
+    return 0;
+  }
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (char ch : bytes) {
+    crc = kCrcTable[(crc ^ UpperByte(static_cast<unsigned char>(ch))) & 0xFF] ^ (crc >> 8);
   }
   return crc ^ 0xFFFFFFFFu;
 }

@@ -26,5 +26,7 @@ namespace app {
 
 // Standard reflected CRC-32 (polynomial EDB88320); 0 for the empty text.
 [[nodiscard]] std::uint32_t Crc32(std::string_view bytes);
+// Crc32 of the upper-cased text, without making that text.
+[[nodiscard]] std::uint32_t Crc32Upper(std::string_view bytes);
 
 }  // namespace app

@@ -15,6 +15,12 @@ TEST(Crc32, KnownKeys) {
   EXPECT_EQ(0xCBF43926u, Crc32("123456789"));
 }
 
+TEST(Crc32Upper, IsTheKeyOfTheUpperCasedText) {
+  for (const char* text : {"", "foo", "MyFunc", "a_b9`{", "\xE0\xFFx\xC0\x80"}) {
+    EXPECT_EQ(Crc32(UpperCase(text)), Crc32Upper(text)) << text;
+  }
+}
+
 TEST(UpperCase, MapsAsciiAndTheUpperQuarterOnly) {
   EXPECT_EQ("ABC_Z09", UpperCase("abc_z09"));
   // E0..FF move down by 20; C0..DF and 80..BF stay; so do the bytes around a..z.

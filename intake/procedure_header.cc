@@ -55,9 +55,19 @@ std::string NormaliseParameters(std::string_view text) {
 // the statement, behind the keyword's space, is taken whole: the name ends at the first "(",
 // and the parameter text loses its last character (the closing parenthesis) whatever it is.
 int ParseProcedureHeader(app::AnalysisModel& model, std::string_view statement) {
-  const std::string head = app::UpperCase(statement.substr(0, 10));
-  if (head.compare(0, 9, "PROCEDURE") != 0 || head == "PROCEDURER") {
+  // A header has a space behind its keyword, so it is at least 10 characters long.
+  constexpr std::string_view kKeyword = "PROCEDURE";
+  if (statement.size() < 10) {
     return 0;
+  }
+  for (std::size_t i = 0; i < kKeyword.size(); ++i) {
+    if (app::UpperByte(static_cast<unsigned char>(statement[i])) !=
+        static_cast<unsigned char>(kKeyword[i])) {
+      return 0;
+    }
+  }
+  if (app::UpperByte(static_cast<unsigned char>(statement[9])) == 'R') {
+    return 0;  // ProcedureReturn
   }
   const std::size_t space = statement.find(' ', 8);
   if (space == std::string_view::npos) {
@@ -82,7 +92,7 @@ int ParseProcedureHeader(app::AnalysisModel& model, std::string_view statement) 
   record.returnType = returnType;
   record.kind = kind;
   record.name = std::string(app::Trim(rest.substr(0, paren)));
-  record.nameKey = app::Crc32(app::UpperCase(record.name));
+  record.nameKey = app::Crc32Upper(record.name);
   std::string_view parameters = app::Trim(rest.substr(paren + 1));
   if (!parameters.empty()) {
     parameters.remove_suffix(1);

@@ -87,33 +87,52 @@ bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
 // begin with them (DeclareModule, EndStructureUnion, IncludeFileCount) stay what they are. The
 // tests run in a fixed order and the first that holds decides: a "#" line inside a structure is
 // a constant, and inside an enumeration even an include or a header is a constant.
+//
+// Every keyword begins with one of the letters D, E, I, S and X, and the first character of the
+// key is the first character of the statement that is not a space. So each test is tried only
+// for the letter it can match; a statement that begins with a space matches no BeginsWith test
+// at all, whatever the key says. Most statements begin with none of those letters and are code
+// after one look at their first character.
 StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, bool inStructure) {
+  std::size_t first = 0;
+  const std::size_t head = statement.size() < kKeyLength ? statement.size() : kKeyLength;
+  while (first < head && statement[first] == ' ') {
+    ++first;
+  }
+  if (first == head) {
+    return StatementKind::kDrop;  // an empty key
+  }
+  const unsigned char lead = app::UpperByte(static_cast<unsigned char>(statement[first]));
+  if (lead != 'D' && lead != 'E' && lead != 'I' && lead != 'S' && lead != 'X' && lead != '#' &&
+      !inEnumeration && !inStructure) {
+    return StatementKind::kCode;
+  }
   const StatementKey key = MakeStatementKey(statement);
-  if (key.length == 0) {
+  if (lead == 'D' && IsDeclare(statement)) {
     return StatementKind::kDrop;
   }
-  if (IsDeclare(statement)) {
-    return StatementKind::kDrop;
+  if (lead == 'E') {
+    if (OpensEnumeration(statement, key.view())) {
+      return StatementKind::kOpenEnumeration;
+    }
+    if (key.view() == "ENDENUMERATION") {
+      return StatementKind::kCloseEnumeration;
+    }
   }
-  if (OpensEnumeration(statement, key.view())) {
-    return StatementKind::kOpenEnumeration;
-  }
-  if (key.view() == "ENDENUMERATION") {
-    return StatementKind::kCloseEnumeration;
-  }
-  if (inEnumeration || key.bytes[0] == '#') {
+  if (inEnumeration || lead == '#') {
     return StatementKind::kConstant;
   }
-  if (BeginsWith(statement, "STRUCTURE ")) {
+  if (lead == 'S' && BeginsWith(statement, "STRUCTURE ")) {
     return StatementKind::kOpenStructure;
   }
-  if (BeginsWithWord(statement, "ENDSTRUCTURE")) {
+  if (lead == 'E' && BeginsWithWord(statement, "ENDSTRUCTURE")) {
     return StatementKind::kCloseStructure;
   }
   if (inStructure) {
     return StatementKind::kStructure;
   }
-  if (BeginsWithWord(statement, "XINCLUDEFILE") || BeginsWithWord(statement, "INCLUDEFILE")) {
+  if ((lead == 'X' && BeginsWithWord(statement, "XINCLUDEFILE")) ||
+      (lead == 'I' && BeginsWithWord(statement, "INCLUDEFILE"))) {
     return StatementKind::kInclude;
   }
   return ClassifyCode(statement, key.view());
