@@ -35,6 +35,10 @@ std::string_view NameInPiece(std::string_view piece) {
 }  // namespace
 
 std::string NextCallName(CallScan& scan) {
+  return app::UpperCase(NextCallNameAsWritten(scan));
+}
+
+std::string_view NextCallNameAsWritten(CallScan& scan) {
   if (scan.pos < 1) {
     scan.pos = 1;
   }
@@ -49,7 +53,7 @@ std::string NextCallName(CallScan& scan) {
     scan.pos = paren + 1;
     const std::string_view name = NameInPiece(piece);
     if (!name.empty()) {
-      return app::UpperCase(name);
+      return name;
     }
   }
 }

@@ -23,6 +23,8 @@ struct CallScan {
 // The next call name of the scanned statement, upper-cased; empty when the statement is done.
 // Moves `scan.pos` one past the last "(" examined.
 [[nodiscard]] std::string NextCallName(CallScan& scan);
+// The same name as it is written (a view into the statement, not upper-cased).
+[[nodiscard]] std::string_view NextCallNameAsWritten(CallScan& scan);
 
 // The same with the position alone (0 counts as 1): the caller starts at 1 and calls again
 // with the same variable until the result is empty. Counts the quotes afresh on every call.

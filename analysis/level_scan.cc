@@ -28,16 +28,20 @@ std::int32_t AddCapped(std::int32_t count, std::int64_t more) {
 // returns how many named a procedure, times included.
 std::int64_t CountInStatement(app::AnalysisModel& model, const ProcedureIndex& index,
                               std::string_view statement, std::int32_t level, std::int32_t times) {
+  if (statement.find('(') == std::string_view::npos) {
+    return 0;  // no call site
+  }
   std::int64_t count = 0;
   CallScan scan = StartCallScan(statement);
-  for (std::string name = NextCallName(scan); !name.empty(); name = NextCallName(scan)) {
-    const auto found = index.first.find(app::Crc32(name));
-    if (found == index.first.end()) {
+  for (std::string_view name = NextCallNameAsWritten(scan); !name.empty();
+       name = NextCallNameAsWritten(scan)) {
+    const std::size_t found = index.First(app::Crc32Upper(name));
+    if (found == ProcedureIndex::kNone) {
       continue;  // not a procedure (the index holds no key 0, so such names pass here too)
     }
     // A call reaches every procedure of its name: two procedures of one name stand in
     // alternative compiler branches, and each branch must keep its own.
-    for (std::size_t r = found->second; r != ProcedureIndex::kNone; r = index.next[r]) {
+    for (std::size_t r = found; r != ProcedureIndex::kNone; r = index.next[r]) {
       app::ProcedureRecord& record = model.Procedures[r];
       record.calls = AddCapped(record.calls, times);
       if (record.level == 0) {
@@ -98,22 +102,58 @@ bool DeepScanLevel(app::AnalysisModel& model, const ProcedureIndex& index, std::
 
 }  // namespace
 
+namespace {
+
+// The first slot to try for a key, in a table of 2^bits slots.
+std::size_t HomeSlot(std::uint32_t key, unsigned bits) {
+  return static_cast<std::size_t>((key * 0x9E3779B1u) >> (32 - bits));
+}
+
+}  // namespace
+
+std::size_t ProcedureIndex::First(std::uint32_t key) const {
+  if (key == 0 || slots.empty()) {
+    return kNone;
+  }
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t slot = HomeSlot(key, slotBits);; slot = (slot + 1) & mask) {
+    const std::uint64_t entry = slots[slot];
+    if (entry == 0) {
+      return kNone;
+    }
+    if (static_cast<std::uint32_t>(entry >> 32) == key) {
+      return static_cast<std::size_t>(entry & 0xFFFFFFFFu) - 1;
+    }
+  }
+}
+
 ProcedureIndex IndexProcedures(const app::AnalysisModel& model) {
   ProcedureIndex index;
-  index.next.assign(model.Procedures.size(), ProcedureIndex::kNone);
-  index.first.reserve(model.Procedures.size());
+  const std::size_t count = model.Procedures.size();
+  index.next.assign(count, ProcedureIndex::kNone);
+  // At most half the slots in use, so that a search ends at a free slot soon.
+  unsigned bits = 4;
+  while ((std::size_t{1} << bits) < 2 * count) {
+    ++bits;
+  }
+  index.slots.assign(std::size_t{1} << bits, 0);
+  index.slotBits = bits;
+  const std::size_t mask = index.slots.size() - 1;
   // From the last record to the first, so that each key ends up at its first record and each
   // chain runs in the order of Procedures.
-  for (std::size_t i = model.Procedures.size(); i > 0; --i) {
+  for (std::size_t i = count; i > 0; --i) {
     const std::uint32_t key = model.Procedures[i - 1].nameKey;
     if (key == 0) {
       continue;  // a call name with key 0 is passed over, so such a record is never matched
     }
-    auto [at, added] = index.first.try_emplace(key, i - 1);
-    if (!added) {
-      index.next[i - 1] = at->second;
-      at->second = i - 1;
+    std::size_t slot = HomeSlot(key, bits);
+    while (index.slots[slot] != 0 && static_cast<std::uint32_t>(index.slots[slot] >> 32) != key) {
+      slot = (slot + 1) & mask;
     }
+    if (index.slots[slot] != 0) {
+      index.next[i - 1] = static_cast<std::size_t>(index.slots[slot] & 0xFFFFFFFFu) - 1;
+    }
+    index.slots[slot] = (std::uint64_t{key} << 32) | static_cast<std::uint64_t>(i);
   }
   return index;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "app/model.h"
@@ -12,9 +11,14 @@ namespace analysis {
 // The procedure records by name key, each key's records in the order of Procedures. Built
 // once, so that looking up a call name does not walk all records.
 struct ProcedureIndex {
-  std::unordered_map<std::uint32_t, std::size_t> first;  // key -> index of its first record
-  std::vector<std::size_t> next;  // record index -> next record with its key; kNone at the end
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // An open-addressing table: each used slot holds a key in its high 32 bits and the index of
+  // the key's first record plus 1 in its low 32 bits; 0 marks a free slot.
+  std::vector<std::uint64_t> slots;  // 2^slotBits of them
+  unsigned slotBits = 0;
+  std::vector<std::size_t> next;  // record index -> next record with its key; kNone at the end
+  // The index of the first record with the key; kNone when there is none.
+  [[nodiscard]] std::size_t First(std::uint32_t key) const;
 };
 [[nodiscard]] ProcedureIndex IndexProcedures(const app::AnalysisModel& model);
 

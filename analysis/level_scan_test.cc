@@ -253,5 +253,33 @@ TEST(CountCalls, RecordWithKeyZeroIsNeverMatched) {
   EXPECT_EQ(0, model.Procedures[0].calls);
 }
 
+// Many records, every key twice or more, in a table that fills up to half: each key leads to
+// its first record and its chain runs through the others in order; absent keys find nothing.
+TEST(IndexProcedures, FindsTheFirstRecordOfEveryKeyAndChainsTheRest) {
+  app::AnalysisModel model;
+  const std::uint32_t keyCount = 5000;
+  for (std::uint32_t round = 0; round < 3; ++round) {
+    for (std::uint32_t k = 1; k <= keyCount; k += round + 1) {
+      model.Procedures.emplace_back().nameKey = k * 0x10000u;  // the same low bits, many clashes
+    }
+  }
+  const ProcedureIndex index = IndexProcedures(model);
+  for (std::uint32_t k = 1; k <= keyCount; ++k) {
+    std::vector<std::size_t> want;
+    for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
+      if (model.Procedures[i].nameKey == k * 0x10000u) {
+        want.push_back(i);
+      }
+    }
+    std::vector<std::size_t> got;
+    for (std::size_t r = index.First(k * 0x10000u); r != ProcedureIndex::kNone; r = index.next[r]) {
+      got.push_back(r);
+    }
+    ASSERT_EQ(want, got) << "key " << k;
+    EXPECT_EQ(ProcedureIndex::kNone, index.First(k * 0x10000u + 1));
+  }
+  EXPECT_EQ(ProcedureIndex::kNone, index.First(0));
+}
+
 }  // namespace
 }  // namespace analysis
