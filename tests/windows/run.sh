@@ -5,11 +5,10 @@
 # transcript, output and log as the Linux tool on the example project, and last runs the unit
 # tests, the golden suite and the dialog tests under Wine in one ctest run, printing its
 # summary. Exits non-zero on any failure. Runs as is on a fresh Debian 12 machine once these
-# packages are installed:
+# packages are installed (`wine` holds the wine, wineboot, wineserver and winepath commands):
 #
 #   apt-get install --no-install-recommends cmake ninja-build g++ libgtest-dev googletest \
-#     g++-mingw-w64-x86-64 wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 \
-#     libxfixes3 libxcomposite1 libxinerama1 xvfb xdotool
+#     g++-mingw-w64-x86-64 wine wine64 xvfb xdotool
 #
 # The Wine prefix is made once, in build/wine (or $WINEPREFIX).
 set -uo pipefail
