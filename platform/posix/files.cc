@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <unordered_map>
 
 #include "platform/platform.h"
 
@@ -24,32 +27,73 @@ char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
-bool EqualIgnoringCase(const char* a, const std::string& b) {
-  std::size_t i = 0;
-  for (; a[i] != '\0' && i < b.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-      return false;
+std::string LowerName(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) {
+    c = AsciiLower(c);
+  }
+  return lower;
+}
+
+// Note: folder listings. Looking a name up ignoring case reads the whole folder, and a project
+// asks for many names in one folder (every include, missing or spelled in another case, is
+// looked up several times), so a folder is read once and its listing kept while the folder's
+// modification time and identity stay the same. A folder changed in the last
+// kFreshNanoseconds is read afresh every time: its clock may tick too coarsely to tell a
+// later change in the same tick.
+constexpr std::int64_t kFreshNanoseconds = 50'000'000;
+
+struct FolderListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  std::unordered_map<std::string, std::string> byLowerName;  // empty value: several names
+};
+
+std::int64_t Nanoseconds(const timespec& t) {
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+bool Same(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+void ReadListing(const std::string& folder, FolderListing& listing) {
+  listing.byLowerName.clear();
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) {
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    auto [at, added] = listing.byLowerName.try_emplace(LowerName(name), name);
+    if (!added) {
+      at->second.clear();
     }
   }
-  return a[i] == '\0' && i == b.size();
+  ::closedir(dir);
 }
 
 // The one entry of `folder` named `name` in another letter case; empty when none or several.
 std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) {
+  static std::unordered_map<std::string, FolderListing> listings;
+  struct stat st;
+  if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     return {};
   }
-  std::string found;
-  int matches = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (EqualIgnoringCase(entry->d_name, name)) {
-      found = entry->d_name;
-      ++matches;
-    }
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const bool fresh = Nanoseconds(now) - Nanoseconds(st.st_mtim) < kFreshNanoseconds;
+  FolderListing& listing = listings[folder];
+  if (fresh || listing.device != st.st_dev || listing.inode != st.st_ino ||
+      !Same(listing.modified, st.st_mtim)) {
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    listing.modified = st.st_mtim;
+    ReadListing(folder, listing);
   }
-  ::closedir(dir);
-  return matches == 1 ? found : std::string();
+  const auto found = listing.byLowerName.find(LowerName(name));
+  return found == listing.byLowerName.end() ? std::string() : found->second;
 }
 
 // The path to hand to the system for a path as the user or a source wrote it.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
@@ -68,6 +71,31 @@ TEST(Files, FifoIsNoRegularFile) {
   EXPECT_EQ(0, FileSize(fifo));
   EXPECT_FALSE(IsRegularFile(fifo));
   EXPECT_TRUE(IsRegularFile(dir.Write("file.pb", "")));
+}
+
+// Folder listings are kept between lookups; a name added, removed or doubled in another case
+// since an earlier lookup is seen at once, and again once the folder has aged past the window
+// in which it is always read afresh.
+TEST(HostPath, LookupIgnoringCaseSeesTheFolderAsItIsNow) {
+  testsupport::TempDir dir;
+  const std::string d = dir.path();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+    EXPECT_EQ(kNoSuchFile, FileSize(d + "NEW.PBI"));
+    dir.Write("new.pbi", "12");
+    EXPECT_EQ(2, FileSize(d + "NEW.PBI"));
+    dir.Write("New.pbi", "123");
+    EXPECT_EQ(kNoSuchFile, FileSize(d + "NEW.PBI"));  // two candidates: none is taken
+    ASSERT_EQ(0, std::remove((d + "new.pbi").c_str()));
+    EXPECT_EQ(3, FileSize(d + "NEW.PBI"));
+    ASSERT_EQ(0, std::remove((d + "New.pbi").c_str()));
+    if (round == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+  }
 }
 
 TEST(HostPath, ASlashRootsAPath) {
