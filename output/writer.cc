@@ -36,9 +36,18 @@ void Finish(int file, const std::string& path) {
 
 void WriteBlock(int file, const char* title, const app::TextList& lines, int format) {
   textio::WriteLine(file, title, format);
+  // The lines go out in batches, each under one taking of the files lock.
+  constexpr std::size_t kBatch = 256;
+  std::string_view batch[kBatch];
+  std::size_t used = 0;
   for (std::string_view line : lines) {
-    textio::WriteLine(file, line, format);
+    batch[used++] = line;
+    if (used == kBatch) {
+      textio::WriteLines(file, batch, used, format);
+      used = 0;
+    }
   }
+  textio::WriteLines(file, batch, used, format);
   textio::WriteLine(file, ";}", format);
 }
 

@@ -90,20 +90,43 @@ void DecodeUtf8(std::string_view bytes, std::string& out) {
 }
 
 void EncodeUtf8(std::string_view text, std::string& out) {
-  for (char ch : text) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    if (b < 0x80) {
-      out.push_back(ch);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-      out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // A run of plain bytes goes over at once.
+    std::size_t run = i;
+    while (run < n && static_cast<unsigned char>(text[run]) < 0x80) {
+      ++run;
     }
+    out.append(text.data() + i, run - i);
+    if (run == n) {
+      return;
+    }
+    const auto b = static_cast<unsigned char>(text[run]);
+    out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+    out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+    i = run + 1;
   }
 }
 
+// Note: plain lines in UTF-16. Every ANSI code page agrees with ASCII on the characters below
+// 80, so a line made of those alone is converted here, a unit to a byte and back, without the
+// system's conversion and its copies.
 void DecodeUtf16Le(std::string_view bytes, std::string& out) {
   const std::size_t count = bytes.size() / 2;
   if (count == 0) {
+    return;
+  }
+  bool plain = true;
+  for (std::size_t i = 0; i < count && plain; ++i) {
+    plain = bytes[2 * i + 1] == '\0' && static_cast<unsigned char>(bytes[2 * i]) < 0x80;
+  }
+  if (plain) {
+    const std::size_t at = out.size();
+    out.resize(at + count);
+    for (std::size_t i = 0; i < count; ++i) {
+      out[at + i] = bytes[2 * i];
+    }
     return;
   }
   std::u16string units(count, u'\0');
@@ -116,6 +139,19 @@ void DecodeUtf16Le(std::string_view bytes, std::string& out) {
 
 bool EncodeUtf16Le(std::string_view text, std::string& out) {
   if (text.empty()) {
+    return true;
+  }
+  bool plain = true;
+  for (std::size_t i = 0; i < text.size() && plain; ++i) {
+    plain = static_cast<unsigned char>(text[i]) < 0x80;
+  }
+  if (plain) {  // see Note: plain lines in UTF-16
+    const std::size_t at = out.size();
+    out.resize(at + 2 * text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      out[at + 2 * i] = text[i];
+      out[at + 2 * i + 1] = '\0';
+    }
     return true;
   }
   std::u16string units;

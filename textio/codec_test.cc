@@ -85,6 +85,15 @@ TEST(EncodeUtf8, HighBytesBecomeTwoBytes) {
   std::string out;
   EncodeUtf8("a\x80\xBF\xC0\xE9\xFF", out);
   EXPECT_EQ("a\xC2\x80\xC2\xBF\xC3\x80\xC3\xA9\xC3\xBF", out);
+  out = "x";
+  EncodeUtf8(
+      "ab\xE9"
+      "cd",
+      out);  // appended, plain runs around a high byte
+  EXPECT_EQ(
+      "xab\xC3\xA9"
+      "cd",
+      out);
 }
 
 TEST(Utf16Le, RoundTripThroughTheAnsiCodePage) {
@@ -97,6 +106,16 @@ TEST(Utf16Le, RoundTripThroughTheAnsiCodePage) {
   text.clear();
   DecodeUtf16Le(std::string("\x42\x04", 2), text);  // a Cyrillic letter the code page lacks
   EXPECT_EQ("?", text);
+  // Plain lines take the short way, and it must agree with the conversion.
+  bytes = "-";
+  ASSERT_TRUE(EncodeUtf16Le("Ab~", bytes));
+  EXPECT_EQ(std::string("-A\x00"
+                        "b\x00~\x00",
+                        7),
+            bytes);
+  text = "-";
+  DecodeUtf16Le(bytes.substr(1), text);
+  EXPECT_EQ("-Ab~", text);
 }
 
 }  // namespace

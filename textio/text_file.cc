@@ -78,18 +78,26 @@ void FlushLocked(BufferedFile& f) {
   }
 }
 
+// Fills the block and writes it out each time it is full; a piece of a block or more that
+// meets an empty block goes out at once.
 void WriteLocked(BufferedFile& f, const char* data, std::size_t count) {
-  if (f.len + count > kBlockSize) {
-    FlushLocked(f);
-    if (count >= kBlockSize) {
+  while (count > 0) {
+    if (f.len == 0 && count >= kBlockSize) {
       if (!platform::WriteBlock(f.handle, data, count)) {
         Fail(f);
       }
       return;
     }
+    const std::size_t room = kBlockSize - f.len;
+    const std::size_t take = count < room ? count : room;
+    std::memcpy(f.block + f.len, data, take);
+    f.len += take;
+    data += take;
+    count -= take;
+    if (f.len == kBlockSize) {
+      FlushLocked(f);
+    }
   }
-  std::memcpy(f.block + f.len, data, count);
-  f.len += count;
 }
 
 // Makes at least `need` unread bytes available where the file has them; false when fewer are
@@ -249,28 +257,46 @@ void ReadLine(int file, int format, std::string& line) {
   }
 }
 
-void WriteLine(int file, std::string_view text, int format) {
-  BufferedFile* f = Get(file);
-  if (!f) {
-    return;
-  }
-  static thread_local std::string bytes;
-  bytes.clear();
+namespace {
+
+// Writes one text and its line end in the format. Call with the files lock held.
+void WriteLineLocked(BufferedFile& f, std::string_view text, int format) {
   if (format == Utf16Le) {
+    static thread_local std::string bytes;
+    bytes.clear();
     // A text the system cannot convert is written as its line end alone.
     if (!EncodeUtf16Le(text, bytes)) {
       bytes.clear();
     }
     bytes.append("\r\0\n\0", 4);
+    WriteLocked(f, bytes.data(), bytes.size());
   } else if (format == Utf8) {
+    static thread_local std::string bytes;
+    bytes.clear();
     EncodeUtf8(text, bytes);
     bytes.append("\r\n");
+    WriteLocked(f, bytes.data(), bytes.size());
   } else {
-    bytes.append(text);
-    bytes.append("\r\n");
+    WriteLocked(f, text.data(), text.size());
+    WriteLocked(f, "\r\n", 2);
+  }
+}
+
+}  // namespace
+
+void WriteLine(int file, std::string_view text, int format) {
+  WriteLines(file, &text, 1, format);
+}
+
+void WriteLines(int file, const std::string_view* texts, std::size_t count, int format) {
+  BufferedFile* f = Get(file);
+  if (!f) {
+    return;
   }
   platform::LockFiles();
-  WriteLocked(*f, bytes.data(), bytes.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    WriteLineLocked(*f, texts[i], format);
+  }
   platform::UnlockFiles();
 }
 

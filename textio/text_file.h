@@ -28,6 +28,8 @@ bool Close(int file, std::string* reason = nullptr);
 void ReadLine(int file, int format, std::string& line);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, int format);
+// The same for `count` texts in a row, with one taking of the files lock for them all.
+void WriteLines(int file, const std::string_view* texts, std::size_t count, int format);
 
 // Byte access for the settings tail. Length and ReadAt work on the file as it stands on disk
 // plus what is pending; AppendBytes writes at the end.

@@ -173,6 +173,34 @@ TEST(WriteLine, ManyLinesAndAnEmptiedFile) {
   EXPECT_EQ(Ansi, ReadAll(path).format);
 }
 
+// A batch writes what the same lines written one by one write, in every format, with lines
+// that straddle blocks and lines longer than a block.
+TEST(WriteLines, WritesWhatLineByLineWrites) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 2000; ++i) {
+    texts.push_back(std::string(static_cast<std::size_t>(i % 13), static_cast<char>('a' + i % 26)));
+  }
+  texts.push_back(std::string(5000, 'L'));
+  texts.push_back("caf\xE9");
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  testsupport::TempDir dir;
+  for (int format : {Ansi, Utf8, Utf16Le}) {
+    SCOPED_TRACE(format);
+    int file = CreateForWriting(dir.path() + "one");
+    for (std::string_view text : views) {
+      WriteLine(file, text, format);
+    }
+    EXPECT_TRUE(Close(file));
+    file = CreateForWriting(dir.path() + "batch");
+    WriteLines(file, views.data(), 1000, format);
+    WriteLines(file, views.data() + 1000, 0, format);
+    WriteLines(file, views.data() + 1000, views.size() - 1000, format);
+    EXPECT_TRUE(Close(file));
+    EXPECT_LT(20000u, dir.Read("one").size());
+    EXPECT_EQ(dir.Read("one"), dir.Read("batch"));
+  }
+}
+
 TEST(TextFile, OpenFailuresGiveNoFile) {
   testsupport::TempDir dir;
   EXPECT_EQ(0, OpenForReading(dir.path() + "missing"));
