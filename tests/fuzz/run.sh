@@ -4,7 +4,9 @@
 # a sanitizer report, a leak, an input slower than the timeout or a run over the memory limit
 # fails the target; the input that did it is kept under build/fuzz/artifacts/. New corpus units
 # go to a scratch folder, never into the repository. Prints one line per target and fails when
-# any target failed.
+# any target failed. Last, the linearity check (tests/hostile/linearity.sh) runs on a release
+# build in build/fuzz-linearity: inputs that would expose quadratic work must stay within a
+# few milliseconds per kilobyte.
 # Usage: tests/fuzz/run.sh [target...]   (default: every tests/fuzz/*_fuzz.cc)
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -55,4 +57,15 @@ for target in "${targets[@]}"; do
   echo "fuzz $target: FAILED (${reason:-exit code $rc}) input: ${artifact:-none}"
   tail -40 "$log" | sed 's/^/    /'
 done
+if [ $# -eq 0 ]; then
+  if cmake -S . -B build/fuzz-linearity -G Ninja -DCMAKE_BUILD_TYPE=Release \
+       -DKELVARIN_BUILD_TESTS=OFF > /dev/null && cmake --build build/fuzz-linearity > /dev/null &&
+     tests/hostile/linearity.sh build/fuzz-linearity/kelvarin > "$scratch/linearity.log" 2>&1; then
+    echo "linearity: ok"
+  else
+    failed=1
+    echo "linearity: FAILED"
+    sed 's/^/    /' "$scratch/linearity.log"
+  fi
+fi
 exit $failed

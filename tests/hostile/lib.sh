@@ -4,6 +4,7 @@
 set -uo pipefail
 
 tool=${1:?usage: $0 <tool>}
+tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvarin-hostile.XXXXXX")
 mkdir "$work/.run"  # the runs' standard output and error
 failures=0
