@@ -27,21 +27,25 @@ if [ "$(id -u)" -ne 0 ]; then
   chmod 755 "$work/locked" && rmdir "$work/locked"
 fi
 
-ln -s /dev/full "$work/full.pb"
-run_tool "$work" main.pb full.pb
-expect_rc 1 "/dev/full output"
-check_stderr
-expect_stderr "^kelvarin: cannot write 'full\.pb': No space left on device$" "/dev/full output"
-grep -q '^Removed: 0 unused Procedures$' "$out_file" || fail "/dev/full output: no log line"
-rm -f "$work/full.pb" "$work/full.pb.log"
+if [ -c /dev/full ]; then
+  ln -s /dev/full "$work/full.pb"
+  run_tool "$work" main.pb full.pb
+  expect_rc 1 "/dev/full output"
+  check_stderr
+  expect_stderr "^kelvarin: cannot write 'full\.pb': No space left on device$" "/dev/full output"
+  grep -q '^Removed: 0 unused Procedures$' "$out_file" || fail "/dev/full output: no log line"
+  rm -f "$work/full.pb" "$work/full.pb.log"
 
-ln -s /dev/full "$work/log.pb.log"
-run_tool "$work" main.pb log.pb
-expect_rc 1 "/dev/full log"
-check_stderr
-expect_stderr "^kelvarin: cannot write 'log\.pb\.log': No space left on device$" "/dev/full log"
-grep -q '^A()' "$work/log.pb" || fail "/dev/full log: the output was not written"
-rm -f "$work/log.pb" "$work/log.pb.log"
+  ln -s /dev/full "$work/log.pb.log"
+  run_tool "$work" main.pb log.pb
+  expect_rc 1 "/dev/full log"
+  check_stderr
+  expect_stderr "^kelvarin: cannot write 'log\.pb\.log': No space left on device$" "/dev/full log"
+  grep -q '^A()' "$work/log.pb" || fail "/dev/full log: the output was not written"
+  rm -f "$work/log.pb" "$work/log.pb.log"
+else
+  echo "no /dev/full here: its cases are skipped"
+fi
 
 ln "$work/main.pb" "$work/hard.pb"
 ln -s main.pb "$work/soft.pb"
