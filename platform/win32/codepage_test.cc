@@ -9,10 +9,9 @@ namespace platform {
 namespace {
 
 // Linux uses a fixed Windows-1252 table; Windows with that code page must give the same texts.
+// The tests expect that code page (under Wine it follows the locale: LC_ALL=C.UTF-8 gives it).
 TEST(Win32CodePage, EveryByteRoundTripsInWindows1252) {
-  if (GetACP() != 1252) {
-    GTEST_SKIP() << "the ANSI code page is " << GetACP();
-  }
+  ASSERT_EQ(1252u, GetACP());
   std::string all;
   for (int b = 1; b < 256; ++b) {
     all.push_back(static_cast<char>(b));

@@ -17,7 +17,7 @@ cd "$(dirname "$0")/../.."
 export WINEDEBUG=-all                  # no debug chatter on the tool's standard error
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine}
-export LC_ALL=C.UTF-8                  # Wine's ANSI code page is then 1252
+export LC_ALL=C.UTF-8                  # Wine's ANSI code page follows it: 1252
 # Runs without parameters must not find a display: the dialog tests make their own.
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -50,11 +50,7 @@ init_prefix() {
   fi
   wineserver -w
   [ -f "$WINEPREFIX/system.reg" ] || { echo "no Wine prefix in $WINEPREFIX"; return 1; }
-  local acp
-  acp=$(wine reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2> /dev/null |
-    tr -d '\r' | awk '$1 == "ACP" { print $3 }')
-  echo "Wine prefix $WINEPREFIX, ANSI code page $acp"
-  [ "$acp" = 1252 ] || { echo "the ANSI code page must be 1252"; return 1; }
+  echo "Wine prefix $WINEPREFIX"
 }
 
 build() {
