@@ -1,5 +1,9 @@
 #include "intake/quote_search.h"
 
+#include <cstdint>
+
+#include "textio/byte_scan.h"
+
 namespace intake {
 
 namespace {
@@ -11,7 +15,18 @@ void CountUpTo(QuoteCursor& cursor, std::size_t upTo) {
     cursor.counted = 0;
     cursor.oddDouble = cursor.oddSingle = false;
   }
-  for (std::size_t i = cursor.counted; i < upTo; ++i) {
+  std::size_t i = cursor.counted;
+  const char* text = cursor.text.data();
+  unsigned oddDouble = cursor.oddDouble ? 1u : 0u;
+  unsigned oddSingle = cursor.oddSingle ? 1u : 0u;
+  for (; i + 8 <= upTo; i += 8) {
+    const std::uint64_t word = textio::WordAt(text + i);
+    oddDouble ^= textio::OddCount(textio::BytesEqual(word, '"'));
+    oddSingle ^= textio::OddCount(textio::BytesEqual(word, '\''));
+  }
+  cursor.oddDouble = oddDouble != 0;
+  cursor.oddSingle = oddSingle != 0;
+  for (; i < upTo; ++i) {
     char c = cursor.text[i];
     if (c == '"') {
       cursor.oddDouble = !cursor.oddDouble;

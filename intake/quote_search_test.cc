@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace intake {
 namespace {
@@ -62,6 +64,36 @@ TEST(FindOutsideQuotes, ManyQuotedHitsOnOneLongLineStayLinear) {
   }
   text += "\" ;";
   EXPECT_EQ(static_cast<int>(text.size()), FindOutsideQuotes(text, ";", 1));
+}
+
+// Texts of random quotes, apostrophes, colons and letters, long enough that the counts run
+// over whole words of eight: every hit agrees with counting one character at a time.
+TEST(FindOutsideQuotes, AgreesWithCountingOneByOne) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'"', '\'', ':', 'a', 'b', ' '};
+  for (int round = 0; round < 300; ++round) {
+    std::string text(static_cast<std::size_t>(random() % 80), ' ');
+    for (char& c : text) {
+      c = alphabet[random() % sizeof alphabet];
+    }
+    std::vector<int> want;
+    bool oddDouble = false;
+    bool oddSingle = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      oddDouble ^= text[i] == '"';
+      oddSingle ^= text[i] == '\'';
+      if (text[i] == ':' && !oddDouble && !oddSingle) {
+        want.push_back(static_cast<int>(i + 1));
+      }
+    }
+    std::vector<int> got;
+    QuoteCursor cursor{text};
+    for (int hit = FindOutsideQuotes(cursor, ':', 1); hit != 0;
+         hit = FindOutsideQuotes(cursor, ':', static_cast<std::size_t>(hit) + 1)) {
+      got.push_back(hit);
+    }
+    ASSERT_EQ(want, got) << text;
+  }
 }
 
 }  // namespace

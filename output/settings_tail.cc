@@ -8,6 +8,7 @@
 #include "app/diagnostics.h"
 #include "output/input_guard.h"
 #include "platform/platform.h"
+#include "textio/byte_scan.h"
 #include "textio/codec.h"
 #include "textio/text_file.h"
 
@@ -35,7 +36,11 @@ std::int64_t FindLastZero(int file, std::int64_t length, std::size_t blockSize) 
     if (!ReadRange(file, start, end, block)) {
       return -1;
     }
-    for (std::size_t i = block.size(); i > 0; --i) {
+    std::size_t i = block.size();
+    while (i >= 8 && textio::BytesEqual(textio::WordAt(block.data() + i - 8), 0) == 0) {
+      i -= 8;  // no zero among these eight
+    }
+    for (; i > 0; --i) {
       if (block[i - 1] == '\0') {
         return start + static_cast<std::int64_t>(i) - 1;
       }

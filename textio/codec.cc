@@ -1,8 +1,10 @@
 #include "textio/codec.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/platform.h"
+#include "textio/byte_scan.h"
 
 namespace textio {
 
@@ -42,6 +44,13 @@ void DecodeUtf8(std::string_view bytes, std::string& out) {
     if (b < 0x80) {
       // A run of plain bytes goes over at once.
       std::size_t run = i;
+      while (run + 8 <= n) {
+        const std::uint64_t word = WordAt(bytes.data() + run);
+        if (((word & kHighBits) | BytesEqual(word, 0)) != 0) {
+          break;
+        }
+        run += 8;
+      }
       while (run < n && static_cast<unsigned char>(bytes[run]) < 0x80 && bytes[run] != '\0') {
         ++run;
       }

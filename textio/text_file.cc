@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "textio/byte_scan.h"
 #include "textio/codec.h"
 
 namespace textio {
@@ -136,6 +137,13 @@ void ReadByteLine(BufferedFile& f, std::string& raw) {
     const char* start = f.block + f.pos;
     const char* stop = f.block + f.len;
     const char* q = start;
+    while (stop - q >= 8) {
+      const std::uint64_t word = WordAt(q);
+      if ((BytesEqual(word, '\n') | BytesEqual(word, '\r') | BytesEqual(word, 0)) != 0) {
+        break;  // the line end is among these eight
+      }
+      q += 8;
+    }
     while (q < stop && !IsLineEndByte(*q)) {
       ++q;
     }
@@ -276,6 +284,11 @@ void WriteLineLocked(BufferedFile& f, std::string_view text, int format) {
     EncodeUtf8(text, bytes);
     bytes.append("\r\n");
     WriteLocked(f, bytes.data(), bytes.size());
+  } else if (f.len + text.size() + 2 <= kBlockSize) {
+    std::memcpy(f.block + f.len, text.data(), text.size());
+    f.block[f.len + text.size()] = '\r';
+    f.block[f.len + text.size() + 1] = '\n';
+    f.len += text.size() + 2;
   } else {
     WriteLocked(f, text.data(), text.size());
     WriteLocked(f, "\r\n", 2);

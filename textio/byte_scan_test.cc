@@ -1,0 +1,33 @@
+#include "textio/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+namespace textio {
+namespace {
+
+// Every byte value in every position: a byte is flagged exactly when it is the one sought,
+// also beside the bytes that a carry between lanes would wrongly flag (0x80, 0x01 after 0).
+TEST(BytesEqual, FlagsExactlyTheEqualBytes) {
+  for (unsigned sought : {0u, 0x0Au, 0x22u, 0x80u, 0xFFu}) {
+    for (unsigned value = 0; value < 256; ++value) {
+      for (unsigned position = 0; position < 8; ++position) {
+        char bytes[8] = {1, 0, static_cast<char>(0x80), 0x7F, 0, 1, static_cast<char>(0xFF), 0};
+        bytes[position] = static_cast<char>(value);
+        const std::uint64_t mask = BytesEqual(WordAt(bytes), static_cast<unsigned char>(sought));
+        unsigned char flags[8];
+        std::memcpy(flags, &mask, 8);  // lane i of the mask stands for bytes[i]
+        unsigned count = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+          const bool equal = static_cast<unsigned char>(bytes[i]) == sought;
+          count += equal ? 1 : 0;
+          ASSERT_EQ(equal ? 0x80 : 0, flags[i])
+              << "sought " << sought << " value " << value << " position " << position;
+        }
+        EXPECT_EQ(count % 2, OddCount(mask));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace textio
