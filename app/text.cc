@@ -12,18 +12,6 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
-std::string_view Trim(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && text[first] == ' ') {
-    ++first;
-  }
-  while (last > first && text[last - 1] == ' ') {
-    --last;
-  }
-  return text.substr(first, last - first);
-}
-
 namespace {
 std::size_t LastSeparator(std::string_view path) {
   return path.find_last_of("\\/");

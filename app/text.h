@@ -17,7 +17,17 @@ namespace app {
 [[nodiscard]] std::string UpperCase(std::string_view text);
 
 // Removes the space character (and nothing else, tabs stay) at both ends.
-[[nodiscard]] std::string_view Trim(std::string_view text);
+[[nodiscard]] inline std::string_view Trim(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && text[first] == ' ') {
+    ++first;
+  }
+  while (last > first && text[last - 1] == ' ') {
+    --last;
+  }
+  return text.substr(first, last - first);
+}
 
 // Directory part: everything up to and including the last "\" or "/"; empty when none.
 [[nodiscard]] std::string_view DirectoryPart(std::string_view path);

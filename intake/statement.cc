@@ -41,18 +41,20 @@ bool IsDeclare(std::string_view statement) {
          BeginsWithWord(statement, "DECLAREDLL") || BeginsWithWord(statement, "DECLARECDLL");
 }
 
-StatementKind ClassifyCode(std::string_view statement, std::string_view key) {
-  if (BeginsWithWord(statement, "INCLUDEPATH")) {
+StatementKind ClassifyCode(std::string_view statement, unsigned char lead) {
+  if (lead == 'I' && BeginsWithWord(statement, "INCLUDEPATH")) {
     return StatementKind::kIncludePath;
   }
-  if (key == "DATASECTION") {
+  if (lead == 'D' && MakeStatementKey(statement).view() == "DATASECTION") {
     return StatementKind::kOpenDataSection;
   }
-  if (key == "ENDDATASECTION") {
-    return StatementKind::kCloseDataSection;
-  }
-  if (BeginsWithWord(statement, "ENDPROCEDURE")) {
-    return StatementKind::kEndProcedure;
+  if (lead == 'E') {
+    if (MakeStatementKey(statement).view() == "ENDDATASECTION") {
+      return StatementKind::kCloseDataSection;
+    }
+    if (BeginsWithWord(statement, "ENDPROCEDURE")) {
+      return StatementKind::kEndProcedure;
+    }
   }
   return StatementKind::kCode;
 }
@@ -107,11 +109,11 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
       !inEnumeration && !inStructure) {
     return StatementKind::kCode;
   }
-  const StatementKey key = MakeStatementKey(statement);
   if (lead == 'D' && IsDeclare(statement)) {
     return StatementKind::kDrop;
   }
   if (lead == 'E') {
+    const StatementKey key = MakeStatementKey(statement);
     if (OpensEnumeration(statement, key.view())) {
       return StatementKind::kOpenEnumeration;
     }
@@ -135,7 +137,7 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
       (lead == 'I' && BeginsWithWord(statement, "INCLUDEFILE"))) {
     return StatementKind::kInclude;
   }
-  return ClassifyCode(statement, key.view());
+  return ClassifyCode(statement, lead);
 }
 
 // Note: raw lines. A line whose first character other than a space or a tab is "!" holds
