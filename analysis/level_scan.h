@@ -14,9 +14,9 @@ struct ProcedureIndex {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   // An open-addressing table: each used slot holds a key in its high 32 bits and the index of
   // the key's first record plus 1 in its low 32 bits; 0 marks a free slot.
-  std::vector<std::uint64_t> slots;  // 2^slotBits of them
+  app::PageVector<std::uint64_t> slots;  // 2^slotBits of them
   unsigned slotBits = 0;
-  std::vector<std::size_t> next;  // record index -> next record with its key; kNone at the end
+  app::PageVector<std::size_t> next;  // record index -> next record with its key; kNone at the end
   // The index of the first record with the key; kNone when there is none.
   [[nodiscard]] std::size_t First(std::uint32_t key) const;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/page_allocator.h"
 #include "app/text_list.h"
 
 namespace app {
@@ -32,7 +33,7 @@ struct AnalysisModel {
   TextList CodeLines;
   TextList ConstantLines;
   TextList StructureLines;
-  std::vector<ProcedureRecord> Procedures;
+  PageVector<ProcedureRecord> Procedures;
   std::vector<IncludeRecord> Includes;
   std::string includeBase;
   int textFormat = 2;  // a textio::TextFormat tag

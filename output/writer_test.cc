@@ -118,7 +118,7 @@ TEST(WriteOutput, BlocksThatMayBeEmpty) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
     app::AnalysisModel model;
-    model.Procedures = c.procedures;
+    model.Procedures.assign(c.procedures.begin(), c.procedures.end());
     for (const std::string& line : c.code) {
       model.CodeLines.Append(line);
     }

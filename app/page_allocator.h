@@ -1,0 +1,58 @@
+// An allocator for big sequences of records: from 2 MiB on, memory comes in whole pages from
+// platform::AllocatePages (huge pages where the system has them), so that filling the
+// sequence costs a page fault per 2 MiB rather than per 4 KiB. Smaller sizes use the heap.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace app {
+
+template <class T>
+struct PageAllocator {
+  using value_type = T;
+  static constexpr std::size_t kPagesFrom = std::size_t{2} << 20;
+
+  PageAllocator() = default;
+  template <class U>
+  PageAllocator(const PageAllocator<U>&) {}  // NOLINT: converting, as allocators are
+
+  T* allocate(std::size_t count) {
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes < kPagesFrom) {
+      return std::allocator<T>().allocate(count);
+    }
+    void* memory = platform::AllocatePages(bytes);
+    if (memory == nullptr) {
+      std::abort();  // out of memory, as the heap would end it
+    }
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* memory, std::size_t count) {
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes < kPagesFrom) {
+      std::allocator<T>().deallocate(memory, count);
+    } else {
+      platform::FreePages(memory, bytes);
+    }
+  }
+};
+
+template <class T, class U>
+bool operator==(const PageAllocator<T>&, const PageAllocator<U>&) {
+  return true;
+}
+template <class T, class U>
+bool operator!=(const PageAllocator<T>&, const PageAllocator<U>&) {
+  return false;
+}
+
+// A vector whose big buffers come from PageAllocator.
+template <class T>
+using PageVector = std::vector<T, PageAllocator<T>>;
+
+}  // namespace app
