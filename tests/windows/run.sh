@@ -24,12 +24,12 @@ unset DISPLAY WAYLAND_DISPLAY
 step() {  # name command...
   local name=$1 start=$SECONDS
   shift
-  echo "=== $name"
+  echo "-- windows: $name"
   if ! "$@"; then
-    echo "FAILED: $name"
+    echo "FAILED: windows: $name"
     exit 1
   fi
-  echo "--- $name: $((SECONDS - start)) s"
+  echo "-- windows: $name took $((SECONDS - start)) s"
 }
 
 check_tools() {
