@@ -59,6 +59,37 @@ StatementKind ClassifyCode(std::string_view statement, unsigned char lead) {
   return StatementKind::kCode;
 }
 
+// False when the statement, which begins with no space, cannot begin with any keyword that
+// the tests below look for, judged by its first three or four characters upper-cased.
+bool MayBeKeyword(std::string_view statement) {
+  const unsigned char c0 = app::UpperByte(static_cast<unsigned char>(statement[0]));
+  if (c0 == '#') {
+    return true;
+  }
+  if (c0 != 'D' && c0 != 'E' && c0 != 'I' && c0 != 'S' && c0 != 'X') {
+    return false;
+  }
+  if (statement.size() < 4) {
+    return true;  // too short to tell; the tests decide
+  }
+  const unsigned char c1 = app::UpperByte(static_cast<unsigned char>(statement[1]));
+  const unsigned char c2 = app::UpperByte(static_cast<unsigned char>(statement[2]));
+  const unsigned char c3 = app::UpperByte(static_cast<unsigned char>(statement[3]));
+  switch (c0) {
+    case 'D':  // DECLARE..., DATASECTION
+      return (c1 == 'E' && c2 == 'C') || (c1 == 'A' && c2 == 'T');
+    case 'E':  // ENUMERATION..., ENDENUMERATION, ENDSTRUCTURE, ENDDATASECTION, ENDPROCEDURE
+      return c1 == 'N' &&
+             (c2 == 'U' || (c2 == 'D' && (c3 == 'E' || c3 == 'S' || c3 == 'D' || c3 == 'P')));
+    case 'I':  // INCLUDEFILE, INCLUDEPATH
+      return c1 == 'N' && c2 == 'C';
+    case 'S':  // STRUCTURE
+      return c1 == 'T' && c2 == 'R';
+    default:  // XINCLUDEFILE
+      return c1 == 'I' && c2 == 'N';
+  }
+}
+
 }  // namespace
 
 StatementKey MakeStatementKey(std::string_view statement) {
@@ -105,8 +136,10 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
     return StatementKind::kDrop;  // an empty key
   }
   const unsigned char lead = app::UpperByte(static_cast<unsigned char>(statement[first]));
-  if (lead != 'D' && lead != 'E' && lead != 'I' && lead != 'S' && lead != 'X' && lead != '#' &&
-      !inEnumeration && !inStructure) {
+  if (!inEnumeration && !inStructure &&
+      (first == 0 ? !MayBeKeyword(statement)
+                  : lead != 'D' && lead != 'E' && lead != 'I' && lead != 'S' && lead != 'X' &&
+                        lead != '#')) {
     return StatementKind::kCode;
   }
   if (lead == 'D' && IsDeclare(statement)) {

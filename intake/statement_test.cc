@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "app/text.h"
 
 namespace intake {
 namespace {
@@ -144,6 +147,116 @@ TEST(ClassifyStatement, Cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     EXPECT_EQ(c.want, ClassifyStatement(c.statement, c.inEnumeration, c.inStructure));
+  }
+}
+
+// The keyword tests in their order, each tried on every statement: the classifier's shortcuts
+// by first letters must never change the answer.
+StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStructure) {
+  auto begins = [&s](std::string_view upper) {
+    if (s.size() < upper.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      if (app::UpperByte(static_cast<unsigned char>(s[i])) !=
+          static_cast<unsigned char>(upper[i])) {
+        return false;
+      }
+    }
+    return true;
+  };
+  const std::string_view key = MakeStatementKey(s).view();
+  const std::string keyText(key);
+  if (keyText.empty()) {
+    return StatementKind::kDrop;
+  }
+  if (BeginsWithWord(s, "DECLARE") || BeginsWithWord(s, "DECLAREC") ||
+      BeginsWithWord(s, "DECLAREDLL") || BeginsWithWord(s, "DECLARECDLL")) {
+    return StatementKind::kDrop;
+  }
+  if (keyText == "ENUMERATION" || begins("ENUMERATION ") ||
+      (begins("ENUMERATIONBINARY") && (s.size() == 17 || s[17] == ' '))) {
+    return StatementKind::kOpenEnumeration;
+  }
+  if (keyText == "ENDENUMERATION") {
+    return StatementKind::kCloseEnumeration;
+  }
+  if (inEnumeration || keyText[0] == '#') {
+    return StatementKind::kConstant;
+  }
+  if (begins("STRUCTURE ")) {
+    return StatementKind::kOpenStructure;
+  }
+  if (BeginsWithWord(s, "ENDSTRUCTURE")) {
+    return StatementKind::kCloseStructure;
+  }
+  if (inStructure) {
+    return StatementKind::kStructure;
+  }
+  if (BeginsWithWord(s, "XINCLUDEFILE") || BeginsWithWord(s, "INCLUDEFILE")) {
+    return StatementKind::kInclude;
+  }
+  if (BeginsWithWord(s, "INCLUDEPATH")) {
+    return StatementKind::kIncludePath;
+  }
+  if (keyText == "DATASECTION") {
+    return StatementKind::kOpenDataSection;
+  }
+  if (keyText == "ENDDATASECTION") {
+    return StatementKind::kCloseDataSection;
+  }
+  if (BeginsWithWord(s, "ENDPROCEDURE")) {
+    return StatementKind::kEndProcedure;
+  }
+  return StatementKind::kCode;
+}
+
+TEST(ClassifyStatement, AgreesWithEveryTestInOrder) {
+  const char* pieces[] = {"Declare",
+                          "DeclareCDLL",
+                          "Enumeration",
+                          "EnumerationBinary",
+                          "EndEnumeration",
+                          "#",
+                          "Structure",
+                          "EndStructure",
+                          "XIncludeFile",
+                          "IncludeFile",
+                          "IncludePath",
+                          "DataSection",
+                          "EndDataSection",
+                          "EndProcedure",
+                          "EndIf",
+                          "Debug",
+                          "If",
+                          "e",
+                          "in",
+                          " ",
+                          "x",
+                          "(",
+                          "\t",
+                          "_"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    std::string statement;
+    const auto parts = 1 + random() % 3;
+    for (std::size_t p = 0; p < parts; ++p) {
+      std::string piece = pieces[random() % (sizeof pieces / sizeof pieces[0])];
+      for (char& c : piece) {
+        if (random() % 3 == 0 && c >= 'A' && c <= 'Z') {
+          c = static_cast<char>(c + 32);  // any letter case
+        }
+      }
+      statement += piece;
+    }
+    if (random() % 4 == 0) {
+      statement.resize(random() % (statement.size() + 1));
+    }
+    for (int flags = 0; flags < 4; ++flags) {
+      ASSERT_EQ(ReferenceKind(statement, flags & 1, flags & 2),
+                ClassifyStatement(statement, flags & 1, flags & 2))
+          << "'" << statement << "' flags " << flags;
+    }
   }
 }
 
