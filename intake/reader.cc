@@ -17,14 +17,14 @@ namespace intake {
 
 namespace {
 
-// Files nested deeper than this are not read.
-constexpr std::size_t kMaxNesting = 256;
-
 // What one run of the reader keeps across files.
 struct ReadContext {
-  explicit ReadContext(app::AnalysisModel& m) : model(m), driverBase(m.includeBase) {}
+  ReadContext(app::AnalysisModel& m, const ReadLimits& l)
+      : model(m), limits(l), driverBase(m.includeBase) {}
   app::AnalysisModel& model;
-  std::string driverBase;  // the include base the run started with
+  const ReadLimits& limits;
+  std::string driverBase;        // the include base the run started with
+  std::size_t includeReads = 0;  // include files read so far, repeats counted
   IncludeIndex includes;
   std::vector<platform::FileIdentity> chain;  // the files being read, the main file first
   std::deque<std::string> lines;              // one line buffer per nesting depth, reused
@@ -178,15 +178,26 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   }
   // Note: include cycles. A file that is being read is not read again from inside itself, or
   // an IncludeFile chain that leads back to it would recurse without end; nor is a chain of
-  // more than kMaxNesting files (when identities cannot be had, this still ends it).
+  // more than maxNesting files (when identities cannot be had, this still ends it). Repeated
+  // IncludeFile statements at several depths multiply (ten at each of ten depths ask for ten
+  // billion reads), so the reads in all are bounded too; that bound is told once.
   const platform::FileIdentity id = platform::IdentifyFile(path);
   if (includer != nullptr && IsBeingRead(context, id)) {
     app::ReportWarning(*includer + ": include " + app::Quoted(path) + ": include cycle, skipped");
     return;
   }
-  if (context.chain.size() >= kMaxNesting) {
+  if (context.chain.size() >= context.limits.maxNesting) {
     app::ReportWarning(*includer + ": include " + app::Quoted(path) +
-                       ": includes nested deeper than 256, skipped");
+                       ": includes nested deeper than " +
+                       std::to_string(context.limits.maxNesting) + ", skipped");
+    return;
+  }
+  if (includer != nullptr && ++context.includeReads > context.limits.maxIncludeReads) {
+    if (context.includeReads == context.limits.maxIncludeReads + 1) {
+      app::ReportWarning(*includer + ": include " + app::Quoted(path) + ": more than " +
+                         std::to_string(context.limits.maxIncludeReads) +
+                         " include files read, this and all further includes skipped");
+    }
     return;
   }
   const int file = textio::OpenForReading(path);
@@ -210,8 +221,8 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
 
 }  // namespace
 
-void ReadSource(app::AnalysisModel& model, const std::string& path) {
-  ReadContext context(model);
+void ReadSource(app::AnalysisModel& model, const std::string& path, const ReadLimits& limits) {
+  ReadContext context(model, limits);
   ReadFile(context, path, nullptr);
 }
 

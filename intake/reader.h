@@ -2,15 +2,22 @@
 // the model: constants, structures, code lines and procedure records.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/model.h"
 
 namespace intake {
 
+// Bounds on what one run reads, so that no source can keep the reader busy without end.
+struct ReadLimits {
+  std::size_t maxNesting = 256;          // files open at once, the main file included
+  std::size_t maxIncludeReads = 100000;  // include files read in all, repeats counted
+};
+
 // Reads the main source file, with model.includeBase already set to its folder. A main file
 // that cannot be read is an error, an include that cannot be read a warning (app/diagnostics);
 // either way reading goes on with what can be read.
-void ReadSource(app::AnalysisModel& model, const std::string& path);
+void ReadSource(app::AnalysisModel& model, const std::string& path, const ReadLimits& limits = {});
 
 }  // namespace intake

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,10 +49,11 @@ std::string Utf16Le(const std::string& text) {
 
 // Reads `path` as the driver does, with the include base set to its folder; returns what
 // went to standard error.
-std::string Read(app::AnalysisModel& model, const std::string& path) {
+std::string Read(app::AnalysisModel& model, const std::string& path,
+                 const ReadLimits& limits = {}) {
   model.includeBase = path.substr(0, path.find_last_of("\\/") + 1);
   testing::internal::CaptureStderr();
-  ReadSource(model, path);
+  ReadSource(model, path, limits);
   return testing::internal::GetCapturedStderr();
 }
 
@@ -328,6 +330,32 @@ TEST(Reader, RefusesIncludesNestedDeeperThan256Files) {
   ASSERT_EQ(255u, model.CodeLines.size());
   EXPECT_EQ("v254 = 1", model.CodeLines[0]);
   EXPECT_EQ("v0 = 1", model.CodeLines[254]);
+}
+
+TEST(Reader, BoundsTheIncludeReadsOfRepeatedIncludes) {
+  // Three includes of b in a, three of c in b: a few bytes that ask for ever more reads.
+  testsupport::TempDir dir;
+  const std::string three =
+      "IncludeFile \"%.pbi\" : IncludeFile \"%.pbi\" : IncludeFile \"%.pbi\"\n";
+  auto includes = [&three](char name) {
+    std::string text = three;
+    for (char& c : text) {
+      c = c == '%' ? name : c;
+    }
+    return text;
+  };
+  dir.Write("a.pbi", includes('b'));
+  dir.Write("b.pbi", includes('c'));
+  dir.Write("c.pbi", "x = 1\n");
+  const std::string main = dir.Write("main.pb", includes('a'));
+  app::AnalysisModel model;
+  ReadLimits limits;
+  limits.maxIncludeReads = 20;  // 3 + 9 + 27 reads are asked for
+  std::string warnings = Read(model, main, limits);
+  EXPECT_NE(std::string::npos, warnings.find("more than 20 include files read"));
+  EXPECT_EQ(1, std::count(warnings.begin(), warnings.end(), '\n'));
+  // The reads run a b c c c b c c c b c c c, then a b c c c b c: 13 of the 20 are c.
+  EXPECT_EQ(13u, model.CodeLines.size());
 }
 
 }  // namespace
