@@ -53,9 +53,13 @@ void RunAnalysis(AnalysisModel& model, const Parameters& params) {
     outputPath = DefaultOutputPath(sourcePath);
   }
   PrintLine("Writing File: " + std::string(FilePart(outputPath)));
-  output::WriteOutput(model, sourcePath, outputPath);
+  const bool written = output::WriteOutput(model, sourcePath, outputPath);
   Print("Copy File Settings...");
-  output::CopySettingsTail(model, sourcePath, outputPath);
+  if (written) {
+    // An output that was refused, or could not be created or written whole, has been
+    // reported; appending to it would only report the same failure again.
+    output::CopySettingsTail(model, sourcePath, outputPath);
+  }
   PrintLine("done");
 }
 

@@ -27,11 +27,14 @@ int Create(const app::AnalysisModel& model, const std::string& sourcePath,
   return file;
 }
 
-void Finish(int file, const std::string& path) {
+// Closes the file; false, with the reason reported, when a write or the close failed.
+bool Finish(int file, const std::string& path) {
   std::string reason;
   if (!textio::Close(file, &reason)) {
     app::ReportError("cannot write " + app::Quoted(path) + ": " + reason);
+    return false;
   }
+  return true;
 }
 
 void WriteBlock(int file, const char* title, const app::TextList& lines, int format) {
@@ -87,12 +90,12 @@ void WriteLog(const app::AnalysisModel& model, const std::string& sourcePath,
   Finish(file, logPath);
 }
 
-void WriteSource(const app::AnalysisModel& model, const std::string& sourcePath,
+bool WriteSource(const app::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath) {
   const int format = model.textFormat;
   int file = Create(model, sourcePath, outputPath);
   if (file == 0) {
-    return;
+    return false;
   }
   textio::WriteLine(file, kHeader, format);
   if (!model.ConstantLines.empty()) {
@@ -111,7 +114,7 @@ void WriteSource(const app::AnalysisModel& model, const std::string& sourcePath,
     textio::WriteLine(file, ";}", format);
   }
   WriteBlock(file, ";{ Functions", model.CodeLines, format);
-  Finish(file, outputPath);
+  return Finish(file, outputPath);
 }
 
 }  // namespace
@@ -138,10 +141,10 @@ std::string DeclarationLine(const app::ProcedureRecord& record) {
   return line + " " + record.name + " ( " + record.parameters + " ) ";
 }
 
-void WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
+bool WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath) {
   WriteLog(model, sourcePath, outputPath + ".log");
-  WriteSource(model, sourcePath, outputPath);
+  return WriteSource(model, sourcePath, outputPath);
 }
 
 }  // namespace output

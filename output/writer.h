@@ -13,7 +13,8 @@ namespace output {
 // created, then writes the output file; every line in the model's text format with CR LF.
 // A file that cannot be created or written, or that is one of the input files (which is
 // never written over), is reported on standard error; the other file is still written.
-void WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
+// True when the output file was written whole.
+bool WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath);
 
 // The decimal text of a non-negative number in a fixed width: filled with "0" on the left,

@@ -33,6 +33,7 @@ if [ -c /dev/full ]; then
   expect_rc 1 "/dev/full output"
   check_stderr
   expect_stderr "^kelvarin: cannot write 'full\.pb': No space left on device$" "/dev/full output"
+  [ "$(wc -l < "$err_file")" -eq 1 ] || fail "/dev/full output: told more than once"
   grep -q '^Removed: 0 unused Procedures$' "$out_file" || fail "/dev/full output: no log line"
   rm -f "$work/full.pb" "$work/full.pb.log"
 
