@@ -3,7 +3,7 @@
 # merged file and its log into build/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh native
+scripts/setup.sh build
 cmake --preset release > /dev/null
 cmake --build --preset release --target kelvarin
 mkdir -p build/demo

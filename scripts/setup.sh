@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, from Debian's packages. Installs only what is
-# missing; needs root (or sudo) when something is. Usage: scripts/setup.sh [native|all]
-#   native: compilers, CMake, Ninja, GoogleTest (enough to build and run the Linux tool)
-#   all:    also clang's sanitizer runtime, MinGW, Wine, Xvfb and the dialog programs
+# missing; needs root (or sudo) when something is. Usage: scripts/setup.sh [build|native|all]
+#   build:  compiler, CMake and Ninja (enough to build and run the Linux tool)
+#   native: also GoogleTest, clang with its sanitizer runtime, clang-format (the native tests)
+#   all:    also MinGW, Wine, Xvfb and the dialog programs (the Windows and dialog tests)
 set -euo pipefail
 what=${1:-native}
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest clang-format)
+packages=(cmake ninja-build g++)
+if [ "$what" != build ]; then
+  packages+=(libgtest-dev libgmock-dev googletest clang-format clang libclang-rt-14-dev)
+fi
 if [ "$what" = all ]; then
-  packages+=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 wine64 xvfb xdotool zenity
+  packages+=(g++-mingw-w64-x86-64 wine wine64 xvfb xdotool zenity
              zip time hyperfine python3)
 fi
 missing=()
