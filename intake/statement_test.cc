@@ -165,8 +165,8 @@ StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStruc
     }
     return true;
   };
-  const std::string_view key = MakeStatementKey(s).view();
-  const std::string keyText(key);
+  const StatementKey key = MakeStatementKey(s);
+  const std::string keyText(key.view());
   if (keyText.empty()) {
     return StatementKind::kDrop;
   }
