@@ -22,6 +22,8 @@ count_ctest() {  # stage-name log-file exit-code
     passed=$((passed + total - bad))
     failed=$((failed + bad))
     [ "$bad" -eq 0 ] && [ "$3" -eq 0 ] && return
+    # A stage that failed outside its tests (a build step, say) counts as one failure.
+    [ "$bad" -eq 0 ] && failed=$((failed + 1))
   elif [ "$3" -eq 0 ]; then
     passed=$((passed + 1))
     return
