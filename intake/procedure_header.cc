@@ -1,5 +1,7 @@
 #include "intake/procedure_header.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "app/text.h"
@@ -87,6 +89,11 @@ int ParseProcedureHeader(app::AnalysisModel& model, std::string_view statement) 
   const std::size_t paren = rest.find('(');
   if (paren == std::string_view::npos) {
     return 0;
+  }
+  // The records grow eightfold rather than twofold: each growth copies them all into fresh
+  // memory, and from 2 MiB on room that is never used costs address space only.
+  if (model.Procedures.size() == model.Procedures.capacity()) {
+    model.Procedures.reserve(std::max<std::size_t>(4096, model.Procedures.capacity() * 8));
   }
   app::ProcedureRecord& record = model.Procedures.emplace_back();
   record.returnType = returnType;
