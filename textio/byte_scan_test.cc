@@ -29,5 +29,23 @@ TEST(BytesEqual, FlagsExactlyTheEqualBytes) {
   }
 }
 
+// Every byte value in every position, among fillers at and just above the limit: the answer is
+// exact, whatever the other lanes hold.
+TEST(HasByteBelow, TellsWhetherAnyByteIsBelowTheLimit) {
+  for (unsigned limit : {1u, 0x0Eu, 0x80u}) {
+    for (unsigned value = 0; value < 256; ++value) {
+      for (unsigned position = 0; position < 8; ++position) {
+        char bytes[8];
+        for (unsigned i = 0; i < 8; ++i) {
+          bytes[i] = static_cast<char>(i % 2 == 0 ? limit : 0xFF);
+        }
+        bytes[position] = static_cast<char>(value);
+        EXPECT_EQ(value < limit, HasByteBelow(WordAt(bytes), static_cast<unsigned char>(limit)))
+            << "limit " << limit << " value " << value << " position " << position;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textio

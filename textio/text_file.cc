@@ -139,7 +139,10 @@ void ReadByteLine(BufferedFile& f, std::string& raw) {
     const char* q = start;
     while (stop - q >= 8) {
       const std::uint64_t word = WordAt(q);
-      if ((BytesEqual(word, '\n') | BytesEqual(word, '\r') | BytesEqual(word, 0)) != 0) {
+      // Line ends and zero are below 0x0E; most words hold no byte that low (a tab does), and
+      // for them one test is enough.
+      if (HasByteBelow(word, 0x0E) &&
+          (BytesEqual(word, '\n') | BytesEqual(word, '\r') | BytesEqual(word, 0)) != 0) {
         break;  // the line end is among these eight
       }
       q += 8;
