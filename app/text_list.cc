@@ -37,20 +37,8 @@ char* PutLength(char* at, std::size_t length) {
 
 }  // namespace
 
-TextList::TextList(TextList&& other) noexcept
-    : blocks_(std::move(other.blocks_)),
-      chunks_(std::move(other.chunks_)),
-      chunkStorage_(std::move(other.chunkStorage_)),
-      count_(other.count_),
-      free_(other.free_),
-      freeLeft_(other.freeLeft_),
-      nextBlock_(other.nextBlock_) {
-  other.blocks_.clear();
-  other.chunks_.clear();
-  other.chunkStorage_.clear();
-  other.count_ = 0;
-  other.free_ = nullptr;
-  other.freeLeft_ = 0;
+TextList::TextList(TextList&& other) noexcept {
+  *this = std::move(other);
 }
 
 TextList& TextList::operator=(TextList&& other) noexcept {
