@@ -1,6 +1,7 @@
 # libFuzzer targets (clang): every tests/fuzz/*_fuzz.cc becomes one binary. The compile flags
 # are set in cmake/warnings.cmake, before the library is defined.
-file(GLOB KELVARIN_FUZZ_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_*.cc)
+file(GLOB KELVARIN_FUZZ_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_*.cc
+     ${CMAKE_SOURCE_DIR}/tests/support/reference_statement.cc)
 file(GLOB KELVARIN_FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cc)
 foreach(target_source IN LISTS KELVARIN_FUZZ_TARGETS)
   get_filename_component(target_name ${target_source} NAME_WE)

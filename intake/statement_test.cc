@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/text.h"
+#include "tests/support/reference_statement.h"
 
 namespace intake {
 namespace {
@@ -150,67 +151,6 @@ TEST(ClassifyStatement, Cases) {
   }
 }
 
-// The keyword tests in their order, each tried on every statement: the classifier's shortcuts
-// by first letters must never change the answer.
-StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStructure) {
-  auto begins = [&s](std::string_view upper) {
-    if (s.size() < upper.size()) {
-      return false;
-    }
-    for (std::size_t i = 0; i < upper.size(); ++i) {
-      if (app::UpperByte(static_cast<unsigned char>(s[i])) !=
-          static_cast<unsigned char>(upper[i])) {
-        return false;
-      }
-    }
-    return true;
-  };
-  const StatementKey key = MakeStatementKey(s);
-  const std::string keyText(key.view());
-  if (keyText.empty()) {
-    return StatementKind::kDrop;
-  }
-  if (BeginsWithWord(s, "DECLARE") || BeginsWithWord(s, "DECLAREC") ||
-      BeginsWithWord(s, "DECLAREDLL") || BeginsWithWord(s, "DECLARECDLL")) {
-    return StatementKind::kDrop;
-  }
-  if (keyText == "ENUMERATION" || begins("ENUMERATION ") ||
-      (begins("ENUMERATIONBINARY") && (s.size() == 17 || s[17] == ' '))) {
-    return StatementKind::kOpenEnumeration;
-  }
-  if (keyText == "ENDENUMERATION") {
-    return StatementKind::kCloseEnumeration;
-  }
-  if (inEnumeration || keyText[0] == '#') {
-    return StatementKind::kConstant;
-  }
-  if (begins("STRUCTURE ")) {
-    return StatementKind::kOpenStructure;
-  }
-  if (BeginsWithWord(s, "ENDSTRUCTURE")) {
-    return StatementKind::kCloseStructure;
-  }
-  if (inStructure) {
-    return StatementKind::kStructure;
-  }
-  if (BeginsWithWord(s, "XINCLUDEFILE") || BeginsWithWord(s, "INCLUDEFILE")) {
-    return StatementKind::kInclude;
-  }
-  if (BeginsWithWord(s, "INCLUDEPATH")) {
-    return StatementKind::kIncludePath;
-  }
-  if (keyText == "DATASECTION") {
-    return StatementKind::kOpenDataSection;
-  }
-  if (keyText == "ENDDATASECTION") {
-    return StatementKind::kCloseDataSection;
-  }
-  if (BeginsWithWord(s, "ENDPROCEDURE")) {
-    return StatementKind::kEndProcedure;
-  }
-  return StatementKind::kCode;
-}
-
 TEST(ClassifyStatement, AgreesWithEveryTestInOrder) {
   const char* pieces[] = {"Declare",
                           "DeclareCDLL",
@@ -253,7 +193,7 @@ TEST(ClassifyStatement, AgreesWithEveryTestInOrder) {
       statement.resize(random() % (statement.size() + 1));
     }
     for (int flags = 0; flags < 4; ++flags) {
-      ASSERT_EQ(ReferenceKind(statement, flags & 1, flags & 2),
+      ASSERT_EQ(testsupport::ReferenceKind(statement, flags & 1, flags & 2),
                 ClassifyStatement(statement, flags & 1, flags & 2))
           << "'" << statement << "' flags " << flags;
     }

@@ -13,8 +13,11 @@
 #include "app/text.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
+#include "tests/support/reference_statement.h"
 
 namespace {
+
+using intake::StatementKind;
 
 void Check(bool ok) {
   if (!ok) {
@@ -68,69 +71,6 @@ std::vector<std::string> ReferenceSplit(std::string_view line, std::size_t dataF
   return out;
 }
 
-bool StartsWithUpper(std::string_view text, std::string_view upper) {
-  return text.size() >= upper.size() && app::UpperCase(text.substr(0, upper.size())) == upper;
-}
-
-bool IsWordChar(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool StartsWithWord(std::string_view text, std::string_view upper) {
-  return StartsWithUpper(text, upper) &&
-         (text.size() == upper.size() ||
-          !IsWordChar(static_cast<unsigned char>(text[upper.size()])));
-}
-
-using intake::StatementKind;
-
-StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStructure) {
-  const std::string key(app::Trim(app::UpperCase(s.substr(0, 14))));
-  if (key.empty()) {
-    return StatementKind::kDrop;
-  }
-  for (std::string_view word : {"DECLARE", "DECLAREC", "DECLAREDLL", "DECLARECDLL"}) {
-    if (StartsWithWord(s, word)) {
-      return StatementKind::kDrop;
-    }
-  }
-  if (key == "ENUMERATION" || StartsWithUpper(s, "ENUMERATION ") ||
-      StartsWithUpper(s, "ENUMERATIONBINARY ") || app::UpperCase(s) == "ENUMERATIONBINARY") {
-    return StatementKind::kOpenEnumeration;
-  }
-  if (key == "ENDENUMERATION") {
-    return StatementKind::kCloseEnumeration;
-  }
-  if (inEnumeration || key[0] == '#') {
-    return StatementKind::kConstant;
-  }
-  if (StartsWithUpper(s, "STRUCTURE ")) {
-    return StatementKind::kOpenStructure;
-  }
-  if (StartsWithWord(s, "ENDSTRUCTURE")) {
-    return StatementKind::kCloseStructure;
-  }
-  if (inStructure) {
-    return StatementKind::kStructure;
-  }
-  if (StartsWithWord(s, "INCLUDEFILE") || StartsWithWord(s, "XINCLUDEFILE")) {
-    return StatementKind::kInclude;
-  }
-  if (StartsWithWord(s, "INCLUDEPATH")) {
-    return StatementKind::kIncludePath;
-  }
-  if (key == "DATASECTION") {
-    return StatementKind::kOpenDataSection;
-  }
-  if (key == "ENDDATASECTION") {
-    return StatementKind::kCloseDataSection;
-  }
-  if (StartsWithWord(s, "ENDPROCEDURE")) {
-    return StatementKind::kEndProcedure;
-  }
-  return StatementKind::kCode;
-}
-
 void CheckHeader(std::string_view statement) {
   // One model for many calls: a fresh one costs a block of a megabyte for its code lines.
   static auto model = std::make_unique<app::AnalysisModel>();
@@ -144,7 +84,7 @@ void CheckHeader(std::string_view statement) {
   Check(model->Procedures.size() == static_cast<std::size_t>(found));
   if (found == 1) {
     const app::ProcedureRecord& record = model->Procedures.front();
-    Check(StartsWithUpper(statement, "PROCEDURE"));
+    Check(app::UpperCase(statement.substr(0, 9)) == "PROCEDURE");
     Check(record.firstLine == static_cast<std::int32_t>(model->CodeLines.size()) - 1);
     Check(record.lastLine == 0 && record.level == 0);
     Check(record.kind >= 1 && record.kind <= 3);
@@ -185,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(key.length <= 14);
     Check(key.view() == app::Trim(app::UpperCase(std::string_view(statement).substr(0, 14))));
     const StatementKind kind = intake::ClassifyStatement(statement, inEnumeration, inStructure);
-    Check(kind == ReferenceKind(statement, inEnumeration, inStructure));
+    Check(kind == testsupport::ReferenceKind(statement, inEnumeration, inStructure));
     if (kind == StatementKind::kCode) {
       CheckHeader(statement);
     }

@@ -1,0 +1,76 @@
+#include "tests/support/reference_statement.h"
+
+#include <string>
+
+#include "app/text.h"
+
+namespace testsupport {
+
+using intake::StatementKind;
+
+namespace {
+
+bool StartsWithUpper(std::string_view text, std::string_view upper) {
+  return text.size() >= upper.size() && app::UpperCase(text.substr(0, upper.size())) == upper;
+}
+
+bool IsWordChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool StartsWithWord(std::string_view text, std::string_view upper) {
+  return StartsWithUpper(text, upper) &&
+         (text.size() == upper.size() ||
+          !IsWordChar(static_cast<unsigned char>(text[upper.size()])));
+}
+
+}  // namespace
+
+StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStructure) {
+  const std::string key(app::Trim(app::UpperCase(s.substr(0, 14))));
+  if (key.empty()) {
+    return StatementKind::kDrop;
+  }
+  for (std::string_view word : {"DECLARE", "DECLAREC", "DECLAREDLL", "DECLARECDLL"}) {
+    if (StartsWithWord(s, word)) {
+      return StatementKind::kDrop;
+    }
+  }
+  if (key == "ENUMERATION" || StartsWithUpper(s, "ENUMERATION ") ||
+      StartsWithUpper(s, "ENUMERATIONBINARY ") || app::UpperCase(s) == "ENUMERATIONBINARY") {
+    return StatementKind::kOpenEnumeration;
+  }
+  if (key == "ENDENUMERATION") {
+    return StatementKind::kCloseEnumeration;
+  }
+  if (inEnumeration || key[0] == '#') {
+    return StatementKind::kConstant;
+  }
+  if (StartsWithUpper(s, "STRUCTURE ")) {
+    return StatementKind::kOpenStructure;
+  }
+  if (StartsWithWord(s, "ENDSTRUCTURE")) {
+    return StatementKind::kCloseStructure;
+  }
+  if (inStructure) {
+    return StatementKind::kStructure;
+  }
+  if (StartsWithWord(s, "INCLUDEFILE") || StartsWithWord(s, "XINCLUDEFILE")) {
+    return StatementKind::kInclude;
+  }
+  if (StartsWithWord(s, "INCLUDEPATH")) {
+    return StatementKind::kIncludePath;
+  }
+  if (key == "DATASECTION") {
+    return StatementKind::kOpenDataSection;
+  }
+  if (key == "ENDDATASECTION") {
+    return StatementKind::kCloseDataSection;
+  }
+  if (StartsWithWord(s, "ENDPROCEDURE")) {
+    return StatementKind::kEndProcedure;
+  }
+  return StatementKind::kCode;
+}
+
+}  // namespace testsupport
