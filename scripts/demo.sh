@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
-cmake --preset release > /dev/null
+# Only the tool: the tests need GoogleTest, which the demo does not install.
+cmake --preset release -DKELVARIN_BUILD_TESTS=OFF > /dev/null
 cmake --build --preset release --target kelvarin
 mkdir -p build/demo
 build/release/kelvarin examples/demo/main.pb build/demo/Kel_main.pb < /dev/null
