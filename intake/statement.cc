@@ -114,10 +114,13 @@ bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
           !IsWordByte(static_cast<unsigned char>(statement[upperWord.size()])));
 }
 
-// Note: keyword tests. Block keywords and "is" tests look at the statement key, the first 14
-// characters upper-cased and trimmed. Keywords that name one statement (Declare, EndStructure,
-// IncludeFile, IncludePath, EndProcedure) must stand as whole words, so that names which merely
-// begin with them (DeclareModule, EndStructureUnion, IncludeFileCount) stay what they are. The
+// Note: keyword tests. The "is" tests (Enumeration, EndEnumeration, DataSection,
+// EndDataSection) look at the statement key, the first 14 characters upper-cased and trimmed.
+// "Structure " is looked for in the statement itself: in the key, "Structure" followed by five
+// spaces or more would be trimmed to a bare word and its block, but not its EndStructure, would
+// fall among the code. Keywords that name one statement (Declare, EndStructure, IncludeFile,
+// IncludePath, EndProcedure) must stand as whole words, so that names which merely begin with
+// them (DeclareModule, EndStructureUnion, IncludeFileCount) stay what they are. The
 // tests run in a fixed order and the first that holds decides: a "#" line inside a structure is
 // a constant, and inside an enumeration even an include or a header is a constant.
 //

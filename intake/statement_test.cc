@@ -122,6 +122,7 @@ TEST(ClassifyStatement, Cases) {
       {"IncludeFile \"x.pbi\"", true, false, K::kConstant},
       {"Procedure Foo()", true, false, K::kConstant},
       {"Structure Point", false, false, K::kOpenStructure},
+      {"Structure      Point", false, false, K::kOpenStructure},  // a key would trim the space
       {"StructureUnion", true, false, K::kConstant},
       {"StructureUnion", false, true, K::kStructure},
       {"EndStructureUnion", false, true, K::kStructure},
