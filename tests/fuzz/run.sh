@@ -3,7 +3,8 @@
 # (FUZZ_SECONDS, 60 by default) from its seed corpus in tests/fuzz/corpus/<target>/. A crash,
 # a sanitizer report, a leak, an input slower than the timeout or a run over the memory limit
 # fails the target; the input that did it is kept under build/fuzz/artifacts/. New corpus units
-# go to a scratch folder, never into the repository. Prints one line per target and fails when
+# go to a scratch folder, never into the repository. The seed is fixed (FUZZ_SEED, 1 by
+# default), so a run repeats the inputs of an earlier one as far as time allows. Prints one line per target and fails when
 # any target failed. Last, the linearity check (tests/hostile/linearity.sh) runs on a release
 # build in build/fuzz-linearity: inputs that would expose quadratic work must stay within a
 # few milliseconds per kilobyte.
@@ -42,7 +43,8 @@ for target in "${targets[@]}"; do
   log=$scratch/$target.log
   mkdir -p "$scratch/$target" "$seeds"
   "$binary" "$scratch/$target" "$seeds" \
-    -max_total_time="$seconds" -timeout=3 -rss_limit_mb=2048 -max_len="$(max_len "$target")" \
+    -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=3 -rss_limit_mb=2048 \
+    -max_len="$(max_len "$target")" \
     -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
     > "$log" 2>&1
   rc=$?
