@@ -155,11 +155,17 @@ int OpenWith(const std::string& path, int flags) {
   return fd;
 }
 
+// stat() of the file a path names. The path as written is tried first: where it exists, the
+// lookup would hand it back unchanged, and asking twice would double the system calls.
+bool StatHost(const std::string& path, struct stat& st) {
+  return ::stat(path.c_str(), &st) == 0 || ::stat(HostPath(path).c_str(), &st) == 0;
+}
+
 }  // namespace
 
 std::int64_t FileSize(const std::string& path) {
   struct stat st;
-  if (::stat(HostPath(path).c_str(), &st) != 0) {
+  if (!StatHost(path, st)) {
     return kNoSuchFile;
   }
   if (S_ISDIR(st.st_mode)) {
@@ -171,7 +177,7 @@ std::int64_t FileSize(const std::string& path) {
 FileIdentity IdentifyFile(const std::string& path) {
   struct stat st;
   FileIdentity id;
-  if (::stat(HostPath(path).c_str(), &st) == 0) {
+  if (StatHost(path, st)) {
     id.valid = true;
     id.volume = static_cast<std::uint64_t>(st.st_dev);
     id.index = static_cast<std::uint64_t>(st.st_ino);
@@ -181,7 +187,7 @@ FileIdentity IdentifyFile(const std::string& path) {
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
-  return ::stat(HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return StatHost(path, st) && S_ISREG(st.st_mode);
 }
 
 int OpenForReading(const std::string& path) {
