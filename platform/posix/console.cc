@@ -1,27 +1,15 @@
 // The console on POSIX: standard output and standard error as raw bytes, standard input for
-// the final wait, and argv for the parameters.
-#include <unistd.h>
-
-#include <cerrno>
-
+// the final wait, and argv for the parameters. File handles here are descriptors, so the
+// console goes through the same block I/O as files (files.cc), which retries an interrupted
+// call.
 #include "platform/platform.h"
 
 namespace platform {
 
 namespace {
-void WriteAll(int fd, const char* data, std::size_t count) {
-  while (count > 0) {
-    ssize_t done = ::write(fd, data, count);
-    if (done < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return;  // a closed console loses the transcript; the run goes on
-    }
-    data += done;
-    count -= static_cast<std::size_t>(done);
-  }
-}
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 }  // namespace
 
 void Initialize() {}
@@ -31,24 +19,18 @@ bool RawCommandLine(std::string& /*line*/) {
 }
 
 void ConsoleWrite(const std::string& bytes) {
-  WriteAll(1, bytes.data(), bytes.size());
+  // A closed console loses the transcript; the run goes on.
+  (void)WriteBlock(kStandardOutput, bytes.data(), bytes.size());
 }
 
 void ErrorWrite(const std::string& line) {
-  std::string bytes = line + "\n";
-  WriteAll(2, bytes.data(), bytes.size());
+  const std::string bytes = line + "\n";
+  (void)WriteBlock(kStandardError, bytes.data(), bytes.size());
 }
 
 void ConsoleWaitLine() {
   char c = 0;
-  for (;;) {
-    ssize_t got = ::read(0, &c, 1);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got <= 0 || c == '\n') {
-      return;
-    }
+  while (ReadBlock(kStandardInput, &c, 1) == 1 && c != '\n') {
   }
 }
 
