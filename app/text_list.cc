@@ -1,7 +1,9 @@
 #include "app/text_list.h"
 
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/platform.h"
 
@@ -13,27 +15,6 @@ namespace {
 // The unused end of a block is never touched, so it costs address space, not memory.
 constexpr std::size_t kLargestBlock = std::size_t{32} << 20;
 constexpr std::size_t kPagesFrom = std::size_t{2} << 20;
-
-// The text every empty entry points at: a length of 0.
-constexpr char kEmpty[1] = {0};
-
-std::size_t LengthBytes(std::size_t length) {
-  std::size_t n = 1;
-  while (length >= 0x80) {
-    length >>= 7;
-    ++n;
-  }
-  return n;
-}
-
-char* PutLength(char* at, std::size_t length) {
-  while (length >= 0x80) {
-    *at++ = static_cast<char>(0x80 | (length & 0x7F));
-    length >>= 7;
-  }
-  *at++ = static_cast<char>(length);
-  return at;
-}
 
 }  // namespace
 
@@ -122,20 +103,40 @@ char* TextList::Reserve(std::size_t bytes) {
   return static_cast<char*>(blocks_.back().memory);
 }
 
-void TextList::Append(std::string_view text) {
+void TextList::AppendEntry(const char* data, std::size_t length) {
   if ((count_ & (kChunkSize - 1)) == 0 && (count_ >> kChunkShift) == chunks_.size()) {
-    chunkStorage_.push_back(Allocate(kChunkSize * sizeof(const char*)));
-    chunks_.push_back(static_cast<const char**>(chunkStorage_.back().memory));
+    chunkStorage_.push_back(Allocate(kChunkSize * sizeof(std::uint64_t)));
+    chunks_.push_back(static_cast<std::uint64_t*>(chunkStorage_.back().memory));
   }
-  const char* entry = kEmpty;
-  if (!text.empty()) {
-    char* at = Reserve(LengthBytes(text.size()) + text.size());
-    entry = at;
-    at = PutLength(at, text.size());
-    std::memcpy(at, text.data(), text.size());
+  auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
+  if (length >= kLongText || address > kAddressMask) {
+    // Records stand in the shared blocks, aligned for their fields.
+    constexpr std::uintptr_t kAlign = alignof(LongText);
+    const auto room = reinterpret_cast<std::uintptr_t>(Reserve(sizeof(LongText) + kAlign - 1));
+    auto* record = new (reinterpret_cast<void*>((room + kAlign - 1) & ~(kAlign - 1)))
+        LongText{data, length};
+    address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(record));
+    length = kLongText;
+    if (address > kAddressMask) {
+      std::abort();  // the shared blocks lie beyond every address an entry can hold
+    }
   }
-  EntryAt(count_) = entry;
+  EntryAt(count_) = address | (static_cast<std::uint64_t>(length) << kLengthShift);
   ++count_;
+}
+
+void TextList::Append(std::string_view text) {
+  if (text.empty()) {
+    AppendEntry(nullptr, 0);
+    return;
+  }
+  char* at = Reserve(text.size());
+  std::memcpy(at, text.data(), text.size());
+  AppendEntry(at, text.size());
+}
+
+void TextList::AppendReference(std::string_view text) {
+  AppendEntry(text.empty() ? nullptr : text.data(), text.size());
 }
 
 void TextList::RemoveRanges(const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {

@@ -1,8 +1,11 @@
 // A sequence of texts stored in large shared blocks, so that appending a statement costs no
 // allocation of its own. Texts are handed out as views that stay valid until the list dies.
+// A text whose bytes outlive the list anyway (a source file held in memory) can be kept as a
+// reference to them instead of a copy.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -19,7 +22,10 @@ class TextList {
   TextList& operator=(TextList&& other) noexcept;
   ~TextList();
 
+  // Keeps a copy of the text.
   void Append(std::string_view text);
+  // Keeps only where the text is: its bytes must stay unchanged until the list dies.
+  void AppendReference(std::string_view text);
   [[nodiscard]] std::size_t size() const { return count_; }
   [[nodiscard]] bool empty() const { return count_ == 0; }
   [[nodiscard]] std::string_view operator[](std::size_t index) const {
@@ -55,11 +61,21 @@ class TextList {
   void RemoveRanges(const std::vector<std::pair<std::size_t, std::size_t>>& ranges);
 
  private:
-  // Each text is stored as its length (7 bits a byte, low bits first, the top bit set on every
-  // byte but the last) followed by its bytes; an entry points at the length. Entries stand in
-  // chunks of a fixed size, so that growing the list never moves them.
+  // Each entry is one 64-bit word: the address of the text's bytes in the low 48 bits and its
+  // length in the high 16. A text of kLongText bytes or more (or, on a system that hands out
+  // higher addresses, any text) is described by a LongText record, and the entry holds the
+  // record's address with the length kLongText. Entries stand in chunks of a fixed size, so
+  // that growing the list never moves them.
   static constexpr std::size_t kChunkShift = 18;
   static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkShift;
+  static constexpr unsigned kLengthShift = 48;
+  static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kLengthShift) - 1;
+  static constexpr std::size_t kLongText = 0xFFFF;
+
+  struct LongText {
+    const char* data;
+    std::size_t length;
+  };
 
   struct Storage {
     void* memory;
@@ -67,32 +83,30 @@ class TextList {
     bool pages;  // from platform::AllocatePages, else from new
   };
 
-  [[nodiscard]] static std::string_view Decode(const char* at) {
-    std::size_t length = 0;
-    unsigned shift = 0;
-    auto byte = static_cast<unsigned char>(*at++);
-    while (byte >= 0x80) {
-      length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-      shift += 7;
-      byte = static_cast<unsigned char>(*at++);
+  [[nodiscard]] static std::string_view Decode(std::uint64_t entry) {
+    const auto length = static_cast<std::size_t>(entry >> kLengthShift);
+    const auto* at = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(entry & kAddressMask));
+    if (length == kLongText) {
+      const auto* record = reinterpret_cast<const LongText*>(at);
+      return {record->data, record->length};
     }
-    length |= static_cast<std::size_t>(byte) << shift;
     return {at, length};
   }
-  [[nodiscard]] const char* const& EntryAt(std::size_t index) const {
+  [[nodiscard]] const std::uint64_t& EntryAt(std::size_t index) const {
     return chunks_[index >> kChunkShift][index & (kChunkSize - 1)];
   }
-  [[nodiscard]] const char*& EntryAt(std::size_t index) {
+  [[nodiscard]] std::uint64_t& EntryAt(std::size_t index) {
     return chunks_[index >> kChunkShift][index & (kChunkSize - 1)];
   }
+  void AppendEntry(const char* data, std::size_t length);
   static Storage Allocate(std::size_t bytes);
   static void Release(const Storage& storage);
   char* Reserve(std::size_t bytes);
   void Clear();
 
-  std::vector<Storage> blocks_;        // text storage
-  std::vector<const char**> chunks_;   // entry chunks, kChunkSize entries each
-  std::vector<Storage> chunkStorage_;  // the memory of chunks_, in the same order
+  std::vector<Storage> blocks_;         // text storage
+  std::vector<std::uint64_t*> chunks_;  // entry chunks, kChunkSize entries each
+  std::vector<Storage> chunkStorage_;   // the memory of chunks_, in the same order
   std::size_t count_ = 0;
   char* free_ = nullptr;
   std::size_t freeLeft_ = 0;

@@ -68,11 +68,11 @@ TEST(TextList, RemoveRangesKeepsTheRestInOrder) {
   EXPECT_EQ("12567X", joined);
 }
 
-// Texts of every length class (1, 2 and 3 length bytes, a block of their own) and enough of
+// Texts of every length class (held in the entry, described by a record, a block of their own) and enough of
 // them to fill more than one chunk of entries; each comes back as it went in, also after a
 // removal that spans chunks.
 TEST(TextList, KeepsTextsOfEveryLengthAcrossChunks) {
-  const std::size_t lengths[] = {0, 1, 127, 128, 16383, 16384, 9u << 20};
+  const std::size_t lengths[] = {0, 1, 65534, 65535, 65536, 16384, 9u << 20};
   auto textOf = [](std::size_t i, std::size_t length) {
     return std::string(length, static_cast<char>('a' + i % 26));
   };
@@ -91,12 +91,30 @@ TEST(TextList, KeepsTextsOfEveryLengthAcrossChunks) {
   EXPECT_EQ(std::to_string(many - 1), list.back());
   list.RemoveRanges({{3, 5}, {8, many + 4}});
   ASSERT_EQ(7u, list.size());
-  EXPECT_EQ(textOf(2, 127), list[2]);
+  EXPECT_EQ(textOf(2, 65534), list[2]);
   EXPECT_EQ(textOf(6, 9u << 20), list[3]);
   EXPECT_EQ("0", list[4]);
   EXPECT_EQ(std::to_string(many - 2), list[5]);
   list.Append("after");
   EXPECT_EQ("after", list.back());
+}
+
+// A reference points at the caller's bytes, a copy does not: after the bytes change, only the
+// reference shows it. Long references, interleaved with copies, come back whole as well.
+TEST(TextList, ReferencesPointAtTheCallersBytes) {
+  std::string bytes = "keep me";
+  const std::string longText(70000, 'r');
+  TextList list;
+  list.AppendReference(bytes);
+  list.Append(bytes);
+  list.AppendReference(longText);
+  list.AppendReference(std::string_view());
+  bytes[0] = 'p';
+  EXPECT_EQ("peep me", list[0]);
+  EXPECT_EQ("keep me", list[1]);
+  EXPECT_EQ(longText.data(), list[2].data());
+  EXPECT_EQ(longText.size(), list[2].size());
+  EXPECT_TRUE(list[3].empty());
 }
 
 }  // namespace
