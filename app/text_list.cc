@@ -113,8 +113,8 @@ void TextList::AppendEntry(const char* data, std::size_t length) {
     // Records stand in the shared blocks, aligned for their fields.
     constexpr std::uintptr_t kAlign = alignof(LongText);
     const auto room = reinterpret_cast<std::uintptr_t>(Reserve(sizeof(LongText) + kAlign - 1));
-    auto* record = new (reinterpret_cast<void*>((room + kAlign - 1) & ~(kAlign - 1)))
-        LongText{data, length};
+    auto* record =
+        new (reinterpret_cast<void*>((room + kAlign - 1) & ~(kAlign - 1))) LongText{data, length};
     address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(record));
     length = kLongText;
     if (address > kAddressMask) {

@@ -85,7 +85,8 @@ class TextList {
 
   [[nodiscard]] static std::string_view Decode(std::uint64_t entry) {
     const auto length = static_cast<std::size_t>(entry >> kLengthShift);
-    const auto* at = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(entry & kAddressMask));
+    const auto* at =
+        reinterpret_cast<const char*>(static_cast<std::uintptr_t>(entry & kAddressMask));
     if (length == kLongText) {
       const auto* record = reinterpret_cast<const LongText*>(at);
       return {record->data, record->length};

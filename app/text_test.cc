@@ -68,9 +68,9 @@ TEST(TextList, RemoveRangesKeepsTheRestInOrder) {
   EXPECT_EQ("12567X", joined);
 }
 
-// Texts of every length class (held in the entry, described by a record, a block of their own) and enough of
-// them to fill more than one chunk of entries; each comes back as it went in, also after a
-// removal that spans chunks.
+// Texts of every length class (held in the entry, described by a record, a block of their own) and
+// enough of them to fill more than one chunk of entries; each comes back as it went in, also after
+// a removal that spans chunks.
 TEST(TextList, KeepsTextsOfEveryLengthAcrossChunks) {
   const std::size_t lengths[] = {0, 1, 65534, 65535, 65536, 16384, 9u << 20};
   auto textOf = [](std::size_t i, std::size_t length) {
