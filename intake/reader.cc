@@ -154,9 +154,9 @@ void ReadLines(ReadContext& context, SourceFile& source, int file) {
   if (context.lines.size() <= depth) {
     context.lines.emplace_back();
   }
-  std::string& line = context.lines[depth];
+  std::string& buffer = context.lines[depth];
   while (!textio::AtEnd(file)) {
-    textio::ReadLine(file, source.format, line);
+    const std::string_view line = textio::ReadLine(file, source.format, buffer);
     LineCursor cursor = StartLine(line);
     while (!cursor.usedUp) {
       TakeStatement(context, source, NextStatement(cursor, source.inDataSection));

@@ -12,7 +12,7 @@ namespace textio {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 4096;
+constexpr std::size_t kBlockSize = 65536;
 
 enum class Mode { kRead, kWrite };
 
@@ -128,38 +128,58 @@ bool IsLineEndByte(char c) {
   return c == '\n' || c == '\r' || c == '\0';
 }
 
-// Reads the raw bytes of one line of 1-byte units into `raw`, consuming its line end.
-void ReadByteLine(BufferedFile& f, std::string& raw) {
+const char* FindLineEnd(const char* q, const char* stop) {
+  while (stop - q >= 8) {
+    const std::uint64_t word = WordAt(q);
+    // Line ends and zero are below 0x0E; most words hold no byte that low (a tab does), and
+    // for them one test is enough.
+    if (HasByteBelow(word, 0x0E) &&
+        (BytesEqual(word, '\n') | BytesEqual(word, '\r') | BytesEqual(word, 0)) != 0) {
+      break;  // the line end is among these eight
+    }
+    q += 8;
+  }
+  while (q < stop && !IsLineEndByte(*q)) {
+    ++q;
+  }
+  return q;
+}
+
+// Reads the raw bytes of one line of 1-byte units, consuming its line end. A line that lies
+// whole in the block is returned where it stands, valid until the next read of this file; one
+// that runs over the end of the block is gathered in `spill`.
+std::string_view ReadByteLine(BufferedFile& f, std::string& spill) {
+  spill.clear();
+  bool spilled = false;
   for (;;) {
     if (!Fill(f, 1)) {
-      return;
+      return spill;
     }
     const char* start = f.block + f.pos;
     const char* stop = f.block + f.len;
-    const char* q = start;
-    while (stop - q >= 8) {
-      const std::uint64_t word = WordAt(q);
-      // Line ends and zero are below 0x0E; most words hold no byte that low (a tab does), and
-      // for them one test is enough.
-      if (HasByteBelow(word, 0x0E) &&
-          (BytesEqual(word, '\n') | BytesEqual(word, '\r') | BytesEqual(word, 0)) != 0) {
-        break;  // the line end is among these eight
-      }
-      q += 8;
-    }
-    while (q < stop && !IsLineEndByte(*q)) {
-      ++q;
-    }
-    raw.append(start, q);
+    const char* q = FindLineEnd(start, stop);
     f.pos = static_cast<std::size_t>(q - f.block);
     if (q == stop) {
+      spill.append(start, q);
+      spilled = true;
       continue;
     }
-    ++f.pos;
-    if (*q == '\r' && Fill(f, 1) && f.block[f.pos] == '\n') {
-      ++f.pos;
+    if (spilled) {
+      spill.append(start, q);
     }
-    return;
+    std::string_view line = spilled ? std::string_view(spill) : std::string_view(start, q - start);
+    ++f.pos;
+    if (*q == '\r') {
+      if (f.pos == f.len && !spilled) {
+        // The LF may stand in the next block, and filling it moves the bytes of this one.
+        spill.assign(start, q);
+        line = spill;
+      }
+      if (Fill(f, 1) && f.block[f.pos] == '\n') {
+        ++f.pos;
+      }
+    }
+    return line;
   }
 }
 
@@ -168,7 +188,8 @@ unsigned UnitAt(const BufferedFile& f, std::size_t at) {
          (static_cast<unsigned>(static_cast<unsigned char>(f.block[at + 1])) << 8);
 }
 
-// The same for 2-byte little-endian units; a lone last byte of the file is dropped.
+// The same for 2-byte little-endian units, always gathered in `raw`; a lone last byte of the
+// file is dropped.
 void ReadUnitLine(BufferedFile& f, std::string& raw) {
   for (;;) {
     if (!Fill(f, 2)) {
@@ -247,25 +268,24 @@ bool AtEnd(int file) {
   return !f || !Fill(*f, 1);
 }
 
-void ReadLine(int file, int format, std::string& line) {
-  line.clear();
+std::string_view ReadLine(int file, int format, std::string& buffer) {
+  buffer.clear();
   BufferedFile* f = Get(file);
   if (!f) {
-    return;
+    return buffer;
   }
+  static thread_local std::string raw;
   if (format == Utf16Le) {
-    static thread_local std::string raw;
     raw.clear();
     ReadUnitLine(*f, raw);
-    DecodeUtf16Le(raw, line);
-  } else if (format == Utf8) {
-    static thread_local std::string raw;
-    raw.clear();
-    ReadByteLine(*f, raw);
-    DecodeUtf8(raw, line);
-  } else {
-    ReadByteLine(*f, line);
+    DecodeUtf16Le(raw, buffer);
+    return buffer;
   }
+  if (format == Utf8) {
+    DecodeUtf8(ReadByteLine(*f, raw), buffer);
+    return buffer;
+  }
+  return ReadByteLine(*f, buffer);
 }
 
 namespace {

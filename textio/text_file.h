@@ -1,4 +1,4 @@
-// Open files with a 4096-byte block buffer each, read and written as lines in a text format.
+// Open files with a block buffer each, read and written as lines in a text format.
 // Handles are small positive integers; 0 is "no file". Every open file stands in one table, so
 // that the close handler can flush and close them all (CloseAll).
 #pragma once
@@ -9,6 +9,9 @@
 #include <string_view>
 
 namespace textio {
+
+// Bytes read or written with one system call, at most.
+constexpr std::size_t kBlockSize = 65536;
 
 // Each returns a handle, or 0; the reason is then in platform::LastErrorText().
 [[nodiscard]] int OpenForReading(const std::string& path);
@@ -24,8 +27,10 @@ bool Close(int file, std::string* reason = nullptr);
 [[nodiscard]] int DetectTextFormat(int file);
 // True when not one more byte can be read at the current position.
 [[nodiscard]] bool AtEnd(int file);
-// The next line, without its line end, as 8-bit text (replacing `line`).
-void ReadLine(int file, int format, std::string& line);
+// The next line, without its line end, as 8-bit text. It points into `buffer`, or, where no
+// byte needs changing and the line lies whole in the block, into the block: valid until the
+// next read of this file.
+[[nodiscard]] std::string_view ReadLine(int file, int format, std::string& buffer);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, int format);
 // The same for `count` texts in a row, with one taking of the files lock for them all.

@@ -21,10 +21,9 @@ ReadResult ReadAll(const std::string& path) {
   int file = OpenForReading(path);
   EXPECT_NE(0, file);
   result.format = DetectTextFormat(file);
-  std::string line;
+  std::string buffer;
   while (!AtEnd(file)) {
-    ReadLine(file, result.format, line);
-    result.lines.push_back(line);
+    result.lines.emplace_back(ReadLine(file, result.format, buffer));
   }
   EXPECT_TRUE(Close(file));
   return result;
@@ -111,16 +110,17 @@ TEST(ReadLine, LineEndsMarksAndUnits) {
 
 TEST(ReadLine, LinesLongerThanTheBlockAndEndsOnItsEdge) {
   testsupport::TempDir dir;
-  std::string first(4095, 'x');  // its CR is the block's last byte, its LF the next block's first
-  std::string second(10000, 'y');
+  std::string first(kBlockSize - 1, 'x');  // its CR ends the block, its LF begins the next
+  std::string second(2 * kBlockSize + 10, 'y');
   std::string bytes = first + "\r\n" + second + "\r\n";
   EXPECT_EQ((Lines{first, second}), ReadAll(dir.Write("ansi", bytes)).lines);
   std::string wide("\xFF\xFE", 2);  // the mark shifts every unit off the block's edge by 2
-  for (int i = 0; i < 3000; ++i) {
+  const std::size_t units = kBlockSize / 2 + 1000;
+  for (std::size_t i = 0; i < units; ++i) {
     wide.append("z\0", 2);
   }
   wide.append("\r\0\n\0q\0", 6);
-  EXPECT_EQ((Lines{std::string(3000, 'z'), "q"}), ReadAll(dir.Write("wide", wide)).lines);
+  EXPECT_EQ((Lines{std::string(units, 'z'), "q"}), ReadAll(dir.Write("wide", wide)).lines);
 }
 
 TEST(WriteLine, EncodesTextAndLineEnd) {

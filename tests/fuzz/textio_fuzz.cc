@@ -21,10 +21,9 @@ std::vector<std::string> ReadLines(const std::string& path, int& format) {
   if (format == 0) {
     format = textio::DetectTextFormat(file);
   }
-  std::string line;
+  std::string buffer;
   while (!textio::AtEnd(file)) {
-    textio::ReadLine(file, format, line);
-    lines.push_back(line);
+    lines.emplace_back(textio::ReadLine(file, format, buffer));
   }
   textio::Close(file);
   return lines;
