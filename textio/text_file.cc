@@ -167,7 +167,8 @@ std::string_view ReadByteLine(BufferedFile& f, std::string& spill) {
     if (spilled) {
       spill.append(start, q);
     }
-    std::string_view line = spilled ? std::string_view(spill) : std::string_view(start, q - start);
+    std::string_view line = spilled ? std::string_view(spill)
+                                    : std::string_view(start, static_cast<std::size_t>(q - start));
     ++f.pos;
     if (*q == '\r') {
       if (f.pos == f.len && !spilled) {

@@ -10,8 +10,11 @@
 
 namespace textio {
 
-// Bytes read or written with one system call, at most.
-constexpr std::size_t kBlockSize = 65536;
+// Bytes read or written with one system call, at most. The fuzz build makes it small.
+#ifndef KELVARIN_TEXT_BLOCK_SIZE
+#define KELVARIN_TEXT_BLOCK_SIZE 65536
+#endif
+constexpr std::size_t kBlockSize = KELVARIN_TEXT_BLOCK_SIZE;
 
 // Each returns a handle, or 0; the reason is then in platform::LastErrorText().
 [[nodiscard]] int OpenForReading(const std::string& path);

@@ -23,7 +23,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-# Longest input per target: long enough to cross the 4 KiB read blocks of the text files.
+# Longest input per target: long enough for long lines; the fuzz build reads and writes text
+# files in 64-byte blocks, so any input crosses block edges.
 max_len() {
   case $1 in
     textio | pipeline) echo 16384 ;;
