@@ -1,6 +1,9 @@
 #include "intake/statement.h"
 
+#include <cstring>
+
 #include "app/text.h"
+#include "textio/byte_scan.h"
 
 namespace intake {
 
@@ -176,6 +179,68 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
   return ClassifyCode(statement, lead);
 }
 
+namespace {
+
+// Cuts the comment of a trimmed line (at the first ";" outside quotes) and keeps the places of
+// the colons outside quotes in front of it, in one pass over the line. The quote counts are
+// those of the search outside quotes; the set bits of each sixteen bytes are taken in order.
+void MarkLine(std::string_view line, LineCursor& cursor) {
+  bool oddDouble = false;
+  bool oddSingle = false;
+  char padded[textio::Bytes16::kSize] = {};
+  for (std::size_t i = 0; i < line.size(); i += textio::Bytes16::kSize) {
+    const char* at = line.data() + i;
+    if (line.size() - i < textio::Bytes16::kSize) {
+      std::memcpy(padded, at, line.size() - i);  // the rest of the buffer stays zero bytes
+      at = padded;
+    }
+    const textio::Bytes16 bytes(at);
+    unsigned marks = bytes.Match('"') | bytes.Match('\'') | bytes.Match(';') | bytes.Match(':');
+    while (marks != 0) {
+      const auto bit = static_cast<std::size_t>(__builtin_ctz(marks));
+      marks &= marks - 1;
+      switch (at[bit]) {
+        case '"':
+          oddDouble = !oddDouble;
+          break;
+        case '\'':
+          oddSingle = !oddSingle;
+          break;
+        case ';':
+          if (!oddDouble && !oddSingle) {
+            cursor.quotes.text = app::Trim(line.substr(0, i + bit));
+            return;
+          }
+          break;
+        default:  // ':'
+          if (!oddDouble && !oddSingle) {
+            if (cursor.colonCount < LineCursor::kKeptColons) {
+              cursor.colons[cursor.colonCount++] = static_cast<std::uint32_t>(i + bit);
+            } else {
+              cursor.colonsLeft = true;
+            }
+          }
+          break;
+      }
+    }
+  }
+  cursor.quotes.text = line;
+}
+
+// The 0-based place of the next colon outside quotes at or after `start`; npos when none.
+std::size_t NextColon(LineCursor& cursor, std::size_t start) {
+  if (cursor.nextColon < cursor.colonCount) {
+    return cursor.colons[cursor.nextColon++];
+  }
+  if (!cursor.colonsLeft) {
+    return std::string_view::npos;
+  }
+  const int pos = FindOutsideQuotes(cursor.quotes, ':', start + 1);
+  return pos == 0 ? std::string_view::npos : static_cast<std::size_t>(pos) - 1;
+}
+
+}  // namespace
+
 // Note: raw lines. A line whose first character other than a space or a tab is "!" holds
 // inline assembler or C for the backend. It is one statement, taken whole: cutting it at ";"
 // or ":" would drop C statement terminators and split assembler operands.
@@ -188,11 +253,7 @@ LineCursor StartLine(std::string_view line) {
     cursor.raw = true;
     return cursor;
   }
-  int comment = FindOutsideQuotes(line, ";", 1);
-  if (comment != 0) {
-    line = app::Trim(line.substr(0, static_cast<std::size_t>(comment) - 1));
-  }
-  cursor.quotes.text = line;
+  MarkLine(line, cursor);
   return cursor;
 }
 
@@ -204,9 +265,8 @@ std::string_view NextStatement(LineCursor& cursor, bool inDataSection) {
   const std::string_view line = cursor.quotes.text;
   const std::size_t start = cursor.at;
   if (!cursor.raw && !inDataSection) {
-    int pos = FindOutsideQuotes(cursor.quotes, ':', start + 1);
-    if (pos != 0 && static_cast<std::size_t>(pos) < line.size()) {
-      std::size_t colon = static_cast<std::size_t>(pos) - 1;
+    const std::size_t colon = NextColon(cursor, start);
+    if (colon != std::string_view::npos && colon + 1 < line.size()) {
       std::size_t next = colon + 1;
       while (next < line.size() && line[next] == ' ') {
         ++next;

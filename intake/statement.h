@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "intake/quote_search.h"
@@ -43,10 +44,17 @@ enum class StatementKind {
 // A line being split into statements. The line is trimmed and its comment cut by StartLine;
 // `at` is where the unsplit rest begins (0-based).
 struct LineCursor {
+  static constexpr std::size_t kKeptColons = 8;
   QuoteCursor quotes;  // over the line, comment cut; counts carried from split to split
   std::size_t at = 0;
   bool usedUp = false;
   bool raw = false;  // a "!" line: one statement, taken whole
+  // Where the colons outside quotes stand, the first kKeptColons of them, as found when the
+  // line was started; `colonsLeft` says that more follow, to be searched for.
+  std::uint32_t colons[kKeptColons] = {};
+  std::size_t colonCount = 0;
+  std::size_t nextColon = 0;
+  bool colonsLeft = false;
 };
 // `line` must outlive the cursor and every statement taken from it.
 [[nodiscard]] LineCursor StartLine(std::string_view line);

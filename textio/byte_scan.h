@@ -2,8 +2,13 @@
 // over long runs of ordinary text in a few operations a word.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace textio {
 
@@ -32,5 +37,38 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 [[nodiscard]] inline unsigned OddCount(std::uint64_t mask) {
   return static_cast<unsigned>((((mask >> 7) * kEveryByte) >> 56) & 1u);
 }
+
+// Sixteen bytes looked at together. Match gives a bit per byte, bit i for the byte at i, set
+// where it equals the given byte: a compare and a mask with SSE2 (every x86-64 build), a loop
+// elsewhere.
+class Bytes16 {
+ public:
+  static constexpr std::size_t kSize = 16;
+  explicit Bytes16(const char* at) {
+#if defined(__SSE2__)
+    bytes_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+#else
+    std::memcpy(bytes_, at, kSize);
+#endif
+  }
+  [[nodiscard]] unsigned Match(char byte) const {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(byte))));
+#else
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < kSize; ++i) {
+      mask |= static_cast<unsigned>(bytes_[i] == byte) << i;
+    }
+    return mask;
+#endif
+  }
+
+ private:
+#if defined(__SSE2__)
+  __m128i bytes_;
+#else
+  char bytes_[kSize];
+#endif
+};
 
 }  // namespace textio
