@@ -129,15 +129,13 @@ bool IsLineEndByte(char c) {
 }
 
 const char* FindLineEnd(const char* q, const char* stop) {
-  while (stop - q >= 8) {
-    const std::uint64_t word = WordAt(q);
-    // Line ends and zero are below 0x0E; most words hold no byte that low (a tab does), and
-    // for them one test is enough.
-    if (HasByteBelow(word, 0x0E) &&
-        (BytesEqual(word, '\n') | BytesEqual(word, '\r') | BytesEqual(word, 0)) != 0) {
-      break;  // the line end is among these eight
+  while (static_cast<std::size_t>(stop - q) >= Bytes16::kSize) {
+    const Bytes16 bytes(q);
+    const unsigned ends = bytes.Match('\n') | bytes.Match('\r') | bytes.Match('\0');
+    if (ends != 0) {
+      return q + __builtin_ctz(ends);
     }
-    q += 8;
+    q += Bytes16::kSize;
   }
   while (q < stop && !IsLineEndByte(*q)) {
     ++q;
