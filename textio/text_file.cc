@@ -12,8 +12,6 @@ namespace textio {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 65536;
-
 enum class Mode { kRead, kWrite };
 
 struct BufferedFile {
