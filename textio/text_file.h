@@ -10,7 +10,8 @@
 
 namespace textio {
 
-// Bytes read or written with one system call, at most. The fuzz build makes it small.
+// Bytes read or written with one system call, at most. The fuzz and sanitizer builds make it
+// small (see CMakeLists.txt).
 #ifndef KELVARIN_TEXT_BLOCK_SIZE
 #define KELVARIN_TEXT_BLOCK_SIZE 65536
 #endif
