@@ -125,7 +125,8 @@ void TextList::AppendEntry(const char* data, std::size_t length) {
   ++count_;
 }
 
-void TextList::Append(std::string_view text) {
+// Empty and long texts, and texts that open a new block or chunk of entries.
+void TextList::AppendOther(std::string_view text) {
   if (text.empty()) {
     AppendEntry(nullptr, 0);
     return;
@@ -133,10 +134,6 @@ void TextList::Append(std::string_view text) {
   char* at = Reserve(text.size());
   std::memcpy(at, text.data(), text.size());
   AppendEntry(at, text.size());
-}
-
-void TextList::AppendReference(std::string_view text) {
-  AppendEntry(text.empty() ? nullptr : text.data(), text.size());
 }
 
 void TextList::RemoveRanges(const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {

@@ -1,11 +1,10 @@
 // A sequence of texts stored in large shared blocks, so that appending a statement costs no
 // allocation of its own. Texts are handed out as views that stay valid until the list dies.
-// A text whose bytes outlive the list anyway (a source file held in memory) can be kept as a
-// reference to them instead of a copy.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -22,10 +21,21 @@ class TextList {
   TextList& operator=(TextList&& other) noexcept;
   ~TextList();
 
-  // Keeps a copy of the text.
-  void Append(std::string_view text);
-  // Keeps only where the text is: its bytes must stay unchanged until the list dies.
-  void AppendReference(std::string_view text);
+  // Keeps a copy of the text. Most texts are short and fit in the current block and chunk;
+  // they take the short way here.
+  void Append(std::string_view text) {
+    const std::size_t length = text.size();
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(free_));
+    if (length - 1 < kLongText - 1 && length <= freeLeft_ && address <= kAddressMask &&
+        (count_ & (kChunkSize - 1)) != 0) {
+      std::memcpy(free_, text.data(), length);
+      free_ += length;
+      freeLeft_ -= length;
+      EntryAt(count_++) = address | (static_cast<std::uint64_t>(length) << kLengthShift);
+      return;
+    }
+    AppendOther(text);
+  }
   [[nodiscard]] std::size_t size() const { return count_; }
   [[nodiscard]] bool empty() const { return count_ == 0; }
   [[nodiscard]] std::string_view operator[](std::size_t index) const {
@@ -99,6 +109,7 @@ class TextList {
   [[nodiscard]] std::uint64_t& EntryAt(std::size_t index) {
     return chunks_[index >> kChunkShift][index & (kChunkSize - 1)];
   }
+  void AppendOther(std::string_view text);
   void AppendEntry(const char* data, std::size_t length);
   static Storage Allocate(std::size_t bytes);
   static void Release(const Storage& storage);

@@ -99,23 +99,5 @@ TEST(TextList, KeepsTextsOfEveryLengthAcrossChunks) {
   EXPECT_EQ("after", list.back());
 }
 
-// A reference points at the caller's bytes, a copy does not: after the bytes change, only the
-// reference shows it. Long references, interleaved with copies, come back whole as well.
-TEST(TextList, ReferencesPointAtTheCallersBytes) {
-  std::string bytes = "keep me";
-  const std::string longText(70000, 'r');
-  TextList list;
-  list.AppendReference(bytes);
-  list.Append(bytes);
-  list.AppendReference(longText);
-  list.AppendReference(std::string_view());
-  bytes[0] = 'p';
-  EXPECT_EQ("peep me", list[0]);
-  EXPECT_EQ("keep me", list[1]);
-  EXPECT_EQ(longText.data(), list[2].data());
-  EXPECT_EQ(longText.size(), list[2].size());
-  EXPECT_TRUE(list[3].empty());
-}
-
 }  // namespace
 }  // namespace app
