@@ -215,7 +215,7 @@ void MarkLine(std::string_view line, LineCursor& cursor) {
         default:  // ':'
           if (!oddDouble && !oddSingle) {
             if (cursor.colonCount < LineCursor::kKeptColons) {
-              cursor.colons[cursor.colonCount++] = static_cast<std::uint32_t>(i + bit);
+              cursor.colons[cursor.colonCount++] = i + bit;
             } else {
               cursor.colonsLeft = true;
             }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "intake/quote_search.h"
@@ -51,7 +50,7 @@ struct LineCursor {
   bool raw = false;  // a "!" line: one statement, taken whole
   // Where the colons outside quotes stand, the first kKeptColons of them, as found when the
   // line was started; `colonsLeft` says that more follow, to be searched for.
-  std::uint32_t colons[kKeptColons] = {};
+  std::size_t colons[kKeptColons] = {};
   std::size_t colonCount = 0;
   std::size_t nextColon = 0;
   bool colonsLeft = false;
