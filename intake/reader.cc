@@ -155,9 +155,9 @@ void ReadLines(ReadContext& context, SourceFile& source, int file) {
     context.lines.emplace_back();
   }
   std::string& buffer = context.lines[depth];
+  LineCursor cursor;
   while (!textio::AtEnd(file)) {
-    const std::string_view line = textio::ReadLine(file, source.format, buffer);
-    LineCursor cursor = StartLine(line);
+    StartLine(textio::ReadLine(file, source.format, buffer), cursor);
     while (!cursor.usedUp) {
       TakeStatement(context, source, NextStatement(cursor, source.inDataSection));
     }

@@ -244,17 +244,24 @@ std::size_t NextColon(LineCursor& cursor, std::size_t start) {
 // Note: raw lines. A line whose first character other than a space or a tab is "!" holds
 // inline assembler or C for the backend. It is one statement, taken whole: cutting it at ";"
 // or ":" would drop C statement terminators and split assembler operands.
-LineCursor StartLine(std::string_view line) {
+void StartLine(std::string_view line, LineCursor& cursor) {
   line = app::Trim(line);
-  LineCursor cursor;
-  std::size_t first = line.find_first_not_of(" \t");
-  if (first != std::string_view::npos && line[first] == '!') {
+  cursor.quotes = QuoteCursor{};
+  cursor.at = 0;
+  cursor.usedUp = false;
+  cursor.colonCount = 0;
+  cursor.nextColon = 0;
+  cursor.colonsLeft = false;
+  std::size_t first = 0;
+  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) {
+    ++first;
+  }
+  cursor.raw = first < line.size() && line[first] == '!';
+  if (cursor.raw) {
     cursor.quotes.text = line;
-    cursor.raw = true;
-    return cursor;
+    return;
   }
   MarkLine(line, cursor);
-  return cursor;
 }
 
 // Note: splitting at colons. A colon outside quotes ends a statement unless it is the last

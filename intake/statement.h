@@ -41,7 +41,8 @@ enum class StatementKind {
                                               bool inStructure);
 
 // A line being split into statements. The line is trimmed and its comment cut by StartLine;
-// `at` is where the unsplit rest begins (0-based).
+// `at` is where the unsplit rest begins (0-based). One cursor serves line after line: StartLine
+// sets every field it reads afresh, so the colon places need no clearing in between.
 struct LineCursor {
   static constexpr std::size_t kKeptColons = 8;
   QuoteCursor quotes;  // over the line, comment cut; counts carried from split to split
@@ -50,13 +51,13 @@ struct LineCursor {
   bool raw = false;  // a "!" line: one statement, taken whole
   // Where the colons outside quotes stand, the first kKeptColons of them, as found when the
   // line was started; `colonsLeft` says that more follow, to be searched for.
-  std::size_t colons[kKeptColons] = {};
+  std::size_t colons[kKeptColons];  // the first colonCount of them are set
   std::size_t colonCount = 0;
   std::size_t nextColon = 0;
   bool colonsLeft = false;
 };
-// `line` must outlive the cursor and every statement taken from it.
-[[nodiscard]] LineCursor StartLine(std::string_view line);
+// Starts the cursor on a line. `line` must outlive every statement taken from it.
+void StartLine(std::string_view line, LineCursor& cursor);
 // The next statement (a view into the line, trimmed; may be empty). Inside a data section the
 // whole rest is one statement. Sets `usedUp` when the line has no more statements.
 [[nodiscard]] std::string_view NextStatement(LineCursor& cursor, bool inDataSection);

@@ -15,7 +15,8 @@ namespace {
 // The statements of one line, split with the data-section flag as given.
 std::vector<std::string> Split(const std::string& line, bool inDataSection = false) {
   std::vector<std::string> out;
-  LineCursor cursor = StartLine(line);
+  LineCursor cursor;
+  StartLine(line, cursor);
   while (!cursor.usedUp) {
     out.emplace_back(NextStatement(cursor, inDataSection));
   }
@@ -67,7 +68,8 @@ TEST(SplitLine, DataSectionKeepsColons) {
 }
 
 TEST(SplitLine, FlagSetByOneStatementActsOnTheRest) {
-  LineCursor cursor = StartLine("DataSection : Data.l 1 : Data.l 2");
+  LineCursor cursor;
+  StartLine("DataSection : Data.l 1 : Data.l 2", cursor);
   EXPECT_EQ("DataSection", NextStatement(cursor, false));
   EXPECT_EQ("Data.l 1 : Data.l 2", NextStatement(cursor, true));
   EXPECT_TRUE(cursor.usedUp);

@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string line(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   std::vector<std::string> got;
-  intake::LineCursor cursor = intake::StartLine(line);
+  intake::LineCursor cursor;
+  intake::StartLine(line, cursor);
   while (!cursor.usedUp) {
     const std::string_view statement = intake::NextStatement(cursor, got.size() >= dataFrom);
     Check(statement.data() >= line.data() &&
