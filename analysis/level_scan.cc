@@ -24,34 +24,79 @@ std::int32_t AddCapped(std::int32_t count, std::int64_t more) {
       std::min<std::int64_t>(count + more, std::numeric_limits<std::int32_t>::max()));
 }
 
-// Counts the call sites of one statement `times` over (see Note: overlapping gaps) and
-// returns how many named a procedure, times included.
-std::int64_t CountInStatement(app::AnalysisModel& model, const ProcedureIndex& index,
-                              std::string_view statement, std::int32_t level, std::int32_t times) {
-  if (statement.find('(') == std::string_view::npos) {
-    return 0;  // no call site
-  }
-  std::int64_t count = 0;
-  CallScan scan = StartCallScan(statement);
-  for (std::string_view name = NextCallNameAsWritten(scan); !name.empty();
-       name = NextCallNameAsWritten(scan)) {
-    const std::size_t found = index.First(app::Crc32Upper(name));
-    if (found == ProcedureIndex::kNone) {
-      continue;  // not a procedure (the index holds no key 0, so such names pass here too)
+// Call sites on their way to the records they name. Each lookup is a trip to memory for the
+// name's slot in the procedure table and another for its records; the names of many statements
+// are taken together, and their slots and then their records asked for ahead, so that the
+// trips overlap instead of following one another. Within one scan a call adds to its records'
+// counts and gives the scan's level to those still at 0, so the order of the lookups changes
+// nothing.
+class CallBatch {
+ public:
+  CallBatch(app::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level)
+      : model_(model), index_(index), level_(level) {}
+  CallBatch(const CallBatch&) = delete;
+  CallBatch& operator=(const CallBatch&) = delete;
+
+  // Counts the call sites of one statement `times` over (see Note: overlapping gaps).
+  void AddStatement(std::string_view statement, std::int32_t times) {
+    if (statement.find('(') == std::string_view::npos) {
+      return;  // no call site
     }
-    // A call reaches every procedure of its name: two procedures of one name stand in
-    // alternative compiler branches, and each branch must keep its own.
-    for (std::size_t r = found; r != ProcedureIndex::kNone; r = index.next[r]) {
-      app::ProcedureRecord& record = model.Procedures[r];
-      record.calls = AddCapped(record.calls, times);
-      if (record.level == 0) {
-        record.level = level;
+    CallScan scan = StartCallScan(statement);
+    for (std::string_view name = NextCallNameAsWritten(scan); !name.empty();
+         name = NextCallNameAsWritten(scan)) {
+      const std::uint32_t key = app::Crc32Upper(name);
+      if (key == 0) {
+        continue;  // the index holds no key 0
+      }
+      index_.Prefetch(key);
+      calls_[pending_++] = {key, times};
+      if (pending_ == kSize) {
+        Flush();
       }
     }
-    count += times;
   }
-  return count;
-}
+
+  // Looks up what waits; returns how many call sites so far named a procedure, times
+  // included.
+  std::int64_t Flush() {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < pending_; ++i) {
+      const std::size_t first = index_.First(calls_[i].key);
+      if (first != ProcedureIndex::kNone) {
+        __builtin_prefetch(&model_.Procedures[first]);
+        calls_[found++] = {static_cast<std::uint32_t>(first), calls_[i].times};
+      }
+    }
+    for (std::size_t i = 0; i < found; ++i) {
+      // A call reaches every procedure of its name: two procedures of one name stand in
+      // alternative compiler branches, and each branch must keep its own.
+      for (std::size_t r = calls_[i].key; r != ProcedureIndex::kNone; r = index_.next[r]) {
+        app::ProcedureRecord& record = model_.Procedures[r];
+        record.calls = AddCapped(record.calls, calls_[i].times);
+        if (record.level == 0) {
+          record.level = level_;
+        }
+      }
+      count_ += calls_[i].times;
+    }
+    pending_ = 0;
+    return count_;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 64;
+  struct Call {
+    std::uint32_t key;  // the name's key; after the lookup, the index of its first record
+    std::int32_t times;
+  };
+  app::AnalysisModel& model_;
+  const ProcedureIndex& index_;
+  const std::int32_t level_;
+  Call calls_[kSize];
+  std::size_t pending_ = 0;
+  std::int64_t count_ = 0;
+};
 
 // Note: overlapping gaps.
 // The main code is what lies between the procedures: from the line behind one procedure's
@@ -78,26 +123,37 @@ void PreScan(app::AnalysisModel& model, const ProcedureIndex& index) {
   addGap(gapStart, static_cast<std::int64_t>(model.CodeLines.size()) - 1);
   std::sort(edges.begin(), edges.end());
 
+  CallBatch batch(model, index, 1);
   std::int32_t times = 0;
   for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
     times += edges[k].second;
     for (std::int64_t i = edges[k].first; times > 0 && i < edges[k + 1].first; ++i) {
-      (void)CountInStatement(model, index, model.CodeLines[static_cast<std::size_t>(i)], 1, times);
+      batch.AddStatement(model.CodeLines[static_cast<std::size_t>(i)], times);
     }
+  }
+  (void)batch.Flush();
+}
+
+// Adds the statements CodeLines[first..last] to the batch, once each; none when last < first.
+void AddRange(CallBatch& batch, const app::AnalysisModel& model, std::int32_t first,
+              std::int32_t last) {
+  assert(last < first || (first >= 0 && static_cast<std::size_t>(last) < model.CodeLines.size()));
+  for (std::int32_t i = first; i <= last; ++i) {
+    batch.AddStatement(model.CodeLines[static_cast<std::size_t>(i)], 1);
   }
 }
 
 // Scans the bodies of the procedures of level - 1; true when they held a call of any
 // procedure. Procedures reached here get `level` and wait for the next round.
 bool DeepScanLevel(app::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level) {
-  std::int64_t sum = 0;
+  CallBatch batch(model, index, level);
   for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
     const app::ProcedureRecord& record = model.Procedures[i];
     if (record.level == level - 1) {
-      sum += CountCalls(model, index, record.firstLine + 1, record.lastLine - 1, level);
+      AddRange(batch, model, record.firstLine + 1, record.lastLine - 1);
     }
   }
-  return sum != 0;
+  return batch.Flush() != 0;
 }
 
 }  // namespace
@@ -110,6 +166,12 @@ std::size_t HomeSlot(std::uint32_t key, unsigned bits) {
 }
 
 }  // namespace
+
+void ProcedureIndex::Prefetch(std::uint32_t key) const {
+  if (!slots.empty()) {
+    __builtin_prefetch(&slots[HomeSlot(key, slotBits)]);
+  }
+}
 
 std::size_t ProcedureIndex::First(std::uint32_t key) const {
   if (key == 0 || slots.empty()) {
@@ -163,14 +225,9 @@ std::int32_t CountCalls(app::AnalysisModel& model, const ProcedureIndex& index, 
   if (last < first || model.procedureCount < 1) {
     return 0;
   }
-  assert(first >= 0 && static_cast<std::size_t>(last) < model.CodeLines.size());
-  std::int32_t count = 0;
-  for (std::int32_t i = first; i <= last; ++i) {
-    count = AddCapped(
-        count,
-        CountInStatement(model, index, model.CodeLines[static_cast<std::size_t>(i)], level, 1));
-  }
-  return count;
+  CallBatch batch(model, index, level);
+  AddRange(batch, model, first, last);
+  return AddCapped(0, batch.Flush());
 }
 
 void ScanLevels(app::AnalysisModel& model) {

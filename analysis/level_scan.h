@@ -19,6 +19,8 @@ struct ProcedureIndex {
   app::PageVector<std::size_t> next;  // record index -> next record with its key; kNone at the end
   // The index of the first record with the key; kNone when there is none.
   [[nodiscard]] std::size_t First(std::uint32_t key) const;
+  // Asks the processor to fetch the key's first slot, for a First that follows soon.
+  void Prefetch(std::uint32_t key) const;
 };
 [[nodiscard]] ProcedureIndex IndexProcedures(const app::AnalysisModel& model);
 
