@@ -44,11 +44,10 @@ std::string_view NextCallNameAsWritten(CallScan& scan) {
   }
   const std::string_view text = scan.quotes.text;
   for (;;) {
-    const int hit = intake::FindOutsideQuotes(scan.quotes, '(', scan.pos);
-    if (hit == 0) {
+    const std::size_t paren = intake::FindOutsideQuotes(scan.quotes, '(', scan.pos);
+    if (paren == 0) {
       return {};
     }
-    const auto paren = static_cast<std::size_t>(hit);
     const std::string_view piece = text.substr(scan.pos - 1, paren - scan.pos);
     scan.pos = paren + 1;
     const std::string_view name = NameInPiece(piece);

@@ -39,7 +39,7 @@ void CountUpTo(QuoteCursor& cursor, std::size_t upTo) {
 
 }  // namespace
 
-int FindOutsideQuotes(QuoteCursor& cursor, char needle, std::size_t start) {
+std::size_t FindOutsideQuotes(QuoteCursor& cursor, char needle, std::size_t start) {
   std::size_t from = start < 1 ? 0 : start - 1;
   for (;;) {
     std::size_t hit = cursor.text.find(needle, from);
@@ -48,7 +48,7 @@ int FindOutsideQuotes(QuoteCursor& cursor, char needle, std::size_t start) {
     }
     CountUpTo(cursor, hit + 1);
     if (!cursor.oddDouble && !cursor.oddSingle) {
-      return static_cast<int>(hit + 1);
+      return hit + 1;
     }
     from = hit + 1;
   }

@@ -18,8 +18,9 @@ struct QuoteCursor {
 };
 
 // 1-based position of the first `needle` at or after `start` (below 1 counts as 1) with an
-// even number of both quote kinds in front of it and itself; 0 when there is none.
-[[nodiscard]] int FindOutsideQuotes(QuoteCursor& cursor, char needle, std::size_t start);
+// even number of both quote kinds in front of it and itself; 0 when there is none. Positions
+// are sizes, so that lines of any length are searched.
+[[nodiscard]] std::size_t FindOutsideQuotes(QuoteCursor& cursor, char needle, std::size_t start);
 
 // The same for a text searched once, for a needle of any length (its first character is the
 // one counted); 0 for an empty text or needle.

@@ -46,12 +46,12 @@ TEST(FindOutsideQuotes, CursorGivesTheSameHitsAsSingleSearches) {
   std::size_t start = 1;
   for (;;) {
     int fresh = FindOutsideQuotes(text, "(", static_cast<int>(start));
-    int carried = FindOutsideQuotes(cursor, '(', start);
-    ASSERT_EQ(fresh, carried) << "from " << start;
+    std::size_t carried = FindOutsideQuotes(cursor, '(', start);
+    ASSERT_EQ(static_cast<std::size_t>(fresh), carried) << "from " << start;
     if (carried == 0) {
       break;
     }
-    start = static_cast<std::size_t>(carried) + 1;
+    start = carried + 1;
   }
 }
 
@@ -88,9 +88,9 @@ TEST(FindOutsideQuotes, AgreesWithCountingOneByOne) {
     }
     std::vector<int> got;
     QuoteCursor cursor{text};
-    for (int hit = FindOutsideQuotes(cursor, ':', 1); hit != 0;
-         hit = FindOutsideQuotes(cursor, ':', static_cast<std::size_t>(hit) + 1)) {
-      got.push_back(hit);
+    for (std::size_t hit = FindOutsideQuotes(cursor, ':', 1); hit != 0;
+         hit = FindOutsideQuotes(cursor, ':', hit + 1)) {
+      got.push_back(static_cast<int>(hit));
     }
     ASSERT_EQ(want, got) << text;
   }

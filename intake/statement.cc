@@ -235,8 +235,8 @@ std::size_t NextColon(LineCursor& cursor, std::size_t start) {
   if (!cursor.colonsLeft) {
     return std::string_view::npos;
   }
-  const int pos = FindOutsideQuotes(cursor.quotes, ':', start + 1);
-  return pos == 0 ? std::string_view::npos : static_cast<std::size_t>(pos) - 1;
+  const std::size_t pos = FindOutsideQuotes(cursor.quotes, ':', start + 1);
+  return pos == 0 ? std::string_view::npos : pos - 1;
 }
 
 }  // namespace
