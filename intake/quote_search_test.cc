@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace intake {
 namespace {
@@ -94,6 +97,26 @@ TEST(FindOutsideQuotes, AgreesWithCountingOneByOne) {
     }
     ASSERT_EQ(want, got) << text;
   }
+}
+
+// A hit behind 2 GiB: its position does not fit an int. The text is bulk memory that is never
+// touched in front of the last pages (it would read as zero bytes); the cursor starts with the
+// counts of those zero bytes already taken, so only the end of the text is read.
+TEST(FindOutsideQuotes, FindsHitsBeyondTwoGibibytes) {
+  const std::size_t size = (std::size_t{5} << 30) / 2;
+  char* memory = static_cast<char*>(platform::AllocatePages(size));
+  if (memory == nullptr) {
+    GTEST_SKIP() << "no room for the address space";
+  }
+  const std::size_t at = (std::size_t{1} << 31) + 10;
+  memory[at - 5] = '"';  // an opening quote, so the first "(" stands inside quotes
+  memory[at - 4] = '(';
+  memory[at - 3] = '"';
+  memory[at] = '(';
+  QuoteCursor cursor{std::string_view(memory, size)};
+  cursor.counted = at - 100;  // no quote in front: both counts even
+  EXPECT_EQ(at + 1, FindOutsideQuotes(cursor, '(', at - 99));
+  platform::FreePages(memory, size);
 }
 
 }  // namespace
