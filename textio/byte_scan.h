@@ -28,11 +28,6 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   return ~(((x & ~kHighBits) + ~kHighBits) | x | ~kHighBits);
 }
 
-// True when a byte of `word` is below `limit`, which is at most 0x80.
-[[nodiscard]] inline bool HasByteBelow(std::uint64_t word, unsigned char limit) {
-  return ((word - kEveryByte * limit) & ~word & kHighBits) != 0;
-}
-
 // 1 when a mask of BytesEqual has an odd number of bytes set, else 0.
 [[nodiscard]] inline unsigned OddCount(std::uint64_t mask) {
   return static_cast<unsigned>((((mask >> 7) * kEveryByte) >> 56) & 1u);

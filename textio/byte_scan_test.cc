@@ -29,19 +29,23 @@ TEST(BytesEqual, FlagsExactlyTheEqualBytes) {
   }
 }
 
-// Every byte value in every position, among fillers at and just above the limit: the answer is
-// exact, whatever the other lanes hold.
-TEST(HasByteBelow, TellsWhetherAnyByteIsBelowTheLimit) {
-  for (unsigned limit : {1u, 0x0Eu, 0x80u}) {
+// Every byte value in every position of sixteen: bit i is set exactly when byte i is the one
+// sought, among fillers that differ from it by one bit or by the sign.
+TEST(Bytes16, MatchesExactlyTheEqualBytes) {
+  for (unsigned sought : {0u, 0x0Au, 0x22u, 0x80u, 0xFFu}) {
     for (unsigned value = 0; value < 256; ++value) {
-      for (unsigned position = 0; position < 8; ++position) {
-        char bytes[8];
-        for (unsigned i = 0; i < 8; ++i) {
-          bytes[i] = static_cast<char>(i % 2 == 0 ? limit : 0xFF);
+      for (unsigned position = 0; position < Bytes16::kSize; ++position) {
+        char bytes[Bytes16::kSize];
+        for (unsigned i = 0; i < Bytes16::kSize; ++i) {
+          bytes[i] = static_cast<char>(i % 2 == 0 ? sought ^ 1u : sought ^ 0x80u);
         }
         bytes[position] = static_cast<char>(value);
-        EXPECT_EQ(value < limit, HasByteBelow(WordAt(bytes), static_cast<unsigned char>(limit)))
-            << "limit " << limit << " value " << value << " position " << position;
+        unsigned want = 0;
+        for (unsigned i = 0; i < Bytes16::kSize; ++i) {
+          want |= (static_cast<unsigned char>(bytes[i]) == sought ? 1u : 0u) << i;
+        }
+        ASSERT_EQ(want, Bytes16(bytes).Match(static_cast<char>(sought)))
+            << "sought " << sought << " value " << value << " position " << position;
       }
     }
   }
