@@ -1,6 +1,6 @@
 #include "analysis/call_scanner.h"
 
-#include "app/text.h"
+#include "model/text.h"
 
 namespace analysis {
 
@@ -20,7 +20,7 @@ bool IsIdentifierByte(unsigned char c) {
 // identifier run; the name behind it is cut to 260 characters. A piece whose identifier run
 // reaches its first character is the name as a whole, however long.
 std::string_view NameInPiece(std::string_view piece) {
-  piece = app::Trim(piece);
+  piece = model::Trim(piece);
   bool inName = false;
   for (std::size_t i = piece.size(); i > 0; --i) {
     if (IsIdentifierByte(static_cast<unsigned char>(piece[i - 1]))) {
@@ -35,7 +35,7 @@ std::string_view NameInPiece(std::string_view piece) {
 }  // namespace
 
 std::string NextCallName(CallScan& scan) {
-  return app::UpperCase(NextCallNameAsWritten(scan));
+  return model::UpperCase(NextCallNameAsWritten(scan));
 }
 
 std::string_view NextCallNameAsWritten(CallScan& scan) {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "analysis/call_scanner.h"
-#include "app/console.h"
-#include "app/text.h"
+#include "model/text.h"
+#include "report/console.h"
 
 namespace analysis {
 
@@ -32,7 +32,7 @@ std::int32_t AddCapped(std::int32_t count, std::int64_t more) {
 // nothing.
 class CallBatch {
  public:
-  CallBatch(app::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level)
+  CallBatch(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level)
       : model_(model), index_(index), level_(level) {}
   CallBatch(const CallBatch&) = delete;
   CallBatch& operator=(const CallBatch&) = delete;
@@ -45,7 +45,7 @@ class CallBatch {
     CallScan scan = StartCallScan(statement);
     for (std::string_view name = NextCallNameAsWritten(scan); !name.empty();
          name = NextCallNameAsWritten(scan)) {
-      const std::uint32_t key = app::Crc32Upper(name);
+      const std::uint32_t key = model::Crc32Upper(name);
       if (key == 0) {
         continue;  // the index holds no key 0
       }
@@ -72,7 +72,7 @@ class CallBatch {
       // A call reaches every procedure of its name: two procedures of one name stand in
       // alternative compiler branches, and each branch must keep its own.
       for (std::size_t r = calls_[i].key; r != ProcedureIndex::kNone; r = index_.next[r]) {
-        app::ProcedureRecord& record = model_.Procedures[r];
+        model::ProcedureRecord& record = model_.Procedures[r];
         record.calls = AddCapped(record.calls, calls_[i].times);
         if (record.level == 0) {
           record.level = level_;
@@ -90,7 +90,7 @@ class CallBatch {
     std::uint32_t key;  // the name's key; after the lookup, the index of its first record
     std::int32_t times;
   };
-  app::AnalysisModel& model_;
+  model::AnalysisModel& model_;
   const ProcedureIndex& index_;
   const std::int32_t level_;
   Call calls_[kSize];
@@ -106,7 +106,7 @@ class CallBatch {
 // edges of all gaps, keeping how many gaps hold the current stretch, and scans each statement
 // once with that multiplicity: the same counts and levels as scanning gap after gap, in one
 // pass however many gaps overlap.
-void PreScan(app::AnalysisModel& model, const ProcedureIndex& index) {
+void PreScan(model::AnalysisModel& model, const ProcedureIndex& index) {
   // (line, +1) where a gap starts and (line, -1) behind where it ends.
   std::vector<std::pair<std::int64_t, std::int32_t>> edges;
   auto addGap = [&edges](std::int64_t first, std::int64_t last) {
@@ -116,7 +116,7 @@ void PreScan(app::AnalysisModel& model, const ProcedureIndex& index) {
     }
   };
   std::int64_t gapStart = 0;
-  for (const app::ProcedureRecord& record : model.Procedures) {
+  for (const model::ProcedureRecord& record : model.Procedures) {
     addGap(gapStart, std::int64_t{record.firstLine} - 1);
     gapStart = std::int64_t{record.lastLine} + 1;
   }
@@ -135,7 +135,7 @@ void PreScan(app::AnalysisModel& model, const ProcedureIndex& index) {
 }
 
 // Adds the statements CodeLines[first..last] to the batch, once each; none when last < first.
-void AddRange(CallBatch& batch, const app::AnalysisModel& model, std::int32_t first,
+void AddRange(CallBatch& batch, const model::AnalysisModel& model, std::int32_t first,
               std::int32_t last) {
   assert(last < first || (first >= 0 && static_cast<std::size_t>(last) < model.CodeLines.size()));
   for (std::int32_t i = first; i <= last; ++i) {
@@ -145,10 +145,10 @@ void AddRange(CallBatch& batch, const app::AnalysisModel& model, std::int32_t fi
 
 // Scans the bodies of the procedures of level - 1; true when they held a call of any
 // procedure. Procedures reached here get `level` and wait for the next round.
-bool DeepScanLevel(app::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level) {
+bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level) {
   CallBatch batch(model, index, level);
   for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
-    const app::ProcedureRecord& record = model.Procedures[i];
+    const model::ProcedureRecord& record = model.Procedures[i];
     if (record.level == level - 1) {
       AddRange(batch, model, record.firstLine + 1, record.lastLine - 1);
     }
@@ -189,7 +189,7 @@ std::size_t ProcedureIndex::First(std::uint32_t key) const {
   }
 }
 
-ProcedureIndex IndexProcedures(const app::AnalysisModel& model) {
+ProcedureIndex IndexProcedures(const model::AnalysisModel& model) {
   ProcedureIndex index;
   const std::size_t count = model.Procedures.size();
   index.next.assign(count, ProcedureIndex::kNone);
@@ -220,8 +220,8 @@ ProcedureIndex IndexProcedures(const app::AnalysisModel& model) {
   return index;
 }
 
-std::int32_t CountCalls(app::AnalysisModel& model, const ProcedureIndex& index, std::int32_t first,
-                        std::int32_t last, std::int32_t level) {
+std::int32_t CountCalls(model::AnalysisModel& model, const ProcedureIndex& index,
+                        std::int32_t first, std::int32_t last, std::int32_t level) {
   if (last < first || model.procedureCount < 1) {
     return 0;
   }
@@ -230,23 +230,23 @@ std::int32_t CountCalls(app::AnalysisModel& model, const ProcedureIndex& index, 
   return AddCapped(0, batch.Flush());
 }
 
-void ScanLevels(app::AnalysisModel& model) {
+void ScanLevels(model::AnalysisModel& model) {
   model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
   if (model.procedureCount == 0) {
     return;
   }
   const ProcedureIndex index = IndexProcedures(model);
-  app::Print("Do PreScan..");
+  report::Print("Do PreScan..");
   PreScan(model, index);
-  app::PrintLine("done.");
-  app::Print("Do DeepScan..Level: ");
+  report::PrintLine("done.");
+  report::Print("Do DeepScan..Level: ");
   for (std::int32_t level = 2; level <= kMaxLevel; ++level) {
-    app::Print(std::to_string(level) + ".");
+    report::Print(std::to_string(level) + ".");
     if (!DeepScanLevel(model, index, level)) {
       break;
     }
   }
-  app::PrintLine("done.");
+  report::PrintLine("done.");
 }
 
 }  // namespace analysis

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/model.h"
+#include "model/model.h"
 
 namespace analysis {
 
@@ -14,24 +14,25 @@ struct ProcedureIndex {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   // An open-addressing table: each used slot holds a key in its high 32 bits and the index of
   // the key's first record plus 1 in its low 32 bits; 0 marks a free slot.
-  app::PageVector<std::uint64_t> slots;  // 2^slotBits of them
+  model::PageVector<std::uint64_t> slots;  // 2^slotBits of them
   unsigned slotBits = 0;
-  app::PageVector<std::size_t> next;  // record index -> next record with its key; kNone at the end
+  model::PageVector<std::size_t>
+      next;  // record index -> next record with its key; kNone at the end
   // The index of the first record with the key; kNone when there is none.
   [[nodiscard]] std::size_t First(std::uint32_t key) const;
   // Asks the processor to fetch the key's first slot, for a First that follows soon.
   void Prefetch(std::uint32_t key) const;
 };
-[[nodiscard]] ProcedureIndex IndexProcedures(const app::AnalysisModel& model);
+[[nodiscard]] ProcedureIndex IndexProcedures(const model::AnalysisModel& model);
 
 // Scans CodeLines[first..last] (0-based, inclusive; empty when last < first) and returns the
 // number of call sites that name a procedure. Every record of that name gets one more call
 // and, while its level is 0, the given level.
-std::int32_t CountCalls(app::AnalysisModel& model, const ProcedureIndex& index, std::int32_t first,
-                        std::int32_t last, std::int32_t level);
+std::int32_t CountCalls(model::AnalysisModel& model, const ProcedureIndex& index,
+                        std::int32_t first, std::int32_t last, std::int32_t level);
 
 // Sets procedureCount, `level` and `calls` of every procedure record, and prints the two scan
 // lines; prints nothing when there is no procedure.
-void ScanLevels(app::AnalysisModel& model);
+void ScanLevels(model::AnalysisModel& model);
 
 }  // namespace analysis

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text.h"
+#include "model/text.h"
 
 namespace analysis {
 namespace {
@@ -15,15 +15,15 @@ namespace {
 // A model as the reader leaves it: every statement in CodeLines, a record for each statement
 // that begins with "Procedure " (its name runs to the "("), and each "EndProcedure" setting
 // lastLine of the record added last.
-app::AnalysisModel ModelOf(const std::vector<std::string>& lines) {
-  app::AnalysisModel model;
+model::AnalysisModel ModelOf(const std::vector<std::string>& lines) {
+  model::AnalysisModel model;
   for (const std::string& line : lines) {
     model.CodeLines.Append(line);
     const auto index = static_cast<std::int32_t>(model.CodeLines.size() - 1);
     if (line.rfind("Procedure ", 0) == 0) {
-      app::ProcedureRecord record;
+      model::ProcedureRecord record;
       record.name = line.substr(10, line.find('(') - 10);
-      record.nameKey = app::Crc32(app::UpperCase(record.name));
+      record.nameKey = model::Crc32(model::UpperCase(record.name));
       record.kind = 1;
       record.firstLine = index;
       model.Procedures.push_back(record);
@@ -35,7 +35,7 @@ app::AnalysisModel ModelOf(const std::vector<std::string>& lines) {
   return model;
 }
 
-std::string Scan(app::AnalysisModel& model) {
+std::string Scan(model::AnalysisModel& model) {
   testing::internal::CaptureStdout();
   ScanLevels(model);
   return testing::internal::GetCapturedStdout();
@@ -140,13 +140,13 @@ TEST(ScanLevels, LevelsCallsAndConsole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    app::AnalysisModel model = ModelOf(c.lines);
+    model::AnalysisModel model = ModelOf(c.lines);
     model.procedureCount = 0;  // set again by the scan
     EXPECT_EQ(c.console, Scan(model));
     EXPECT_EQ(static_cast<std::int32_t>(c.levels.size()), model.procedureCount);
     std::vector<std::int32_t> levels;
     std::vector<std::int32_t> calls;
-    for (const app::ProcedureRecord& record : model.Procedures) {
+    for (const model::ProcedureRecord& record : model.Procedures) {
       levels.push_back(record.level);
       calls.push_back(record.calls);
     }
@@ -156,10 +156,10 @@ TEST(ScanLevels, LevelsCallsAndConsole) {
 }
 
 // The prescan as the rules state it, gap after gap with CountCalls, and the deep scan after it.
-void ScanGapByGap(app::AnalysisModel& model) {
+void ScanGapByGap(model::AnalysisModel& model) {
   const ProcedureIndex index = IndexProcedures(model);
   std::int32_t gapStart = 0;
-  for (const app::ProcedureRecord& record : model.Procedures) {
+  for (const model::ProcedureRecord& record : model.Procedures) {
     (void)CountCalls(model, index, gapStart, record.firstLine - 1, 1);
     gapStart = record.lastLine + 1;
   }
@@ -168,7 +168,7 @@ void ScanGapByGap(app::AnalysisModel& model) {
   for (std::int32_t level = 2; level <= 20; ++level) {
     std::int32_t sum = 0;
     for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
-      const app::ProcedureRecord record = model.Procedures[i];
+      const model::ProcedureRecord record = model.Procedures[i];
       if (record.level == level - 1) {
         sum += CountCalls(model, index, record.firstLine + 1, record.lastLine - 1, level);
       }
@@ -191,11 +191,11 @@ TEST(ScanLevels, MatchesGapByGapScan) {
     for (std::string& line : lines) {
       line = statements[random() % statements.size()];
     }
-    app::AnalysisModel fast = ModelOf(lines);
+    model::AnalysisModel fast = ModelOf(lines);
     if (fast.Procedures.empty()) {
       continue;
     }
-    app::AnalysisModel slow = ModelOf(lines);
+    model::AnalysisModel slow = ModelOf(lines);
     (void)Scan(fast);
     ScanGapByGap(slow);
     for (std::size_t i = 0; i < fast.Procedures.size(); ++i) {
@@ -216,20 +216,20 @@ TEST(ScanLevels, CallCountStopsAtTheLargestValue) {
   for (int i = 0; i < 50000; ++i) {
     lines.push_back("Procedure Q" + std::to_string(i) + "()");
   }
-  app::AnalysisModel model = ModelOf(lines);
+  model::AnalysisModel model = ModelOf(lines);
   (void)Scan(model);
   EXPECT_EQ(1, model.Procedures[0].level);
   EXPECT_EQ(std::numeric_limits<std::int32_t>::max(), model.Procedures[0].calls);
 }
 
 TEST(ScanLevels, NoProceduresPrintsNothing) {
-  app::AnalysisModel model = ModelOf({"A()", "x = B(1)"});
+  model::AnalysisModel model = ModelOf({"A()", "x = B(1)"});
   EXPECT_EQ("", Scan(model));
   EXPECT_EQ(0, model.procedureCount);
 }
 
 TEST(CountCalls, CountsEachCallSiteOnce) {
-  app::AnalysisModel model =
+  model::AnalysisModel model =
       ModelOf({"Procedure A()", "EndProcedure", "Procedure A()", "EndProcedure", "Procedure B()",
                "EndProcedure", "x = A(B(1)) + a(2) + Nope(3)"});
   const ProcedureIndex index = IndexProcedures(model);
@@ -246,7 +246,7 @@ TEST(CountCalls, CountsEachCallSiteOnce) {
 }
 
 TEST(CountCalls, RecordWithKeyZeroIsNeverMatched) {
-  app::AnalysisModel model = ModelOf({"Procedure X()", "EndProcedure", "X()"});
+  model::AnalysisModel model = ModelOf({"Procedure X()", "EndProcedure", "X()"});
   model.Procedures[0].nameKey = 0;
   const ProcedureIndex index = IndexProcedures(model);
   EXPECT_EQ(0, CountCalls(model, index, 2, 2, 1));
@@ -256,7 +256,7 @@ TEST(CountCalls, RecordWithKeyZeroIsNeverMatched) {
 // Many records, every key twice or more, in a table that fills up to half: each key leads to
 // its first record and its chain runs through the others in order; absent keys find nothing.
 TEST(IndexProcedures, FindsTheFirstRecordOfEveryKeyAndChainsTheRest) {
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   const std::uint32_t keyCount = 5000;
   for (std::uint32_t round = 0; round < 3; ++round) {
     for (std::uint32_t k = 1; k <= keyCount; k += round + 1) {

@@ -32,12 +32,12 @@ TEST(RemoveUnused, RemovesTheLinesOfUnreachedProcedures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     for (char name : std::string("abcdef")) {
       model.CodeLines.Append(std::string(1, name));
     }
     for (const Range& range : c.procedures) {
-      app::ProcedureRecord record;
+      model::ProcedureRecord record;
       record.firstLine = range.first;
       record.lastLine = range.last;
       record.level = range.level;

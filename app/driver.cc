@@ -4,12 +4,12 @@
 
 #include "analysis/level_scan.h"
 #include "analysis/removal.h"
-#include "app/console.h"
-#include "app/text.h"
 #include "intake/reader.h"
+#include "model/text.h"
 #include "output/settings_tail.h"
 #include "output/writer.h"
 #include "platform/platform.h"
+#include "report/console.h"
 
 namespace app {
 
@@ -24,43 +24,44 @@ Request RequestOf(const std::string& firstParameter) {
 }
 
 std::string DefaultOutputPath(const std::string& sourcePath) {
-  return std::string(DirectoryPart(sourcePath)) + "Kel_" + std::string(FilePart(sourcePath));
+  return std::string(model::DirectoryPart(sourcePath)) + "Kel_" +
+         std::string(model::FilePart(sourcePath));
 }
 
-void RunAnalysis(AnalysisModel& model, const Parameters& params) {
+void RunAnalysis(model::AnalysisModel& model, const Parameters& params) {
   std::string sourcePath = params.first;
   std::string outputPath = params.second;
   if (sourcePath.empty()) {
     sourcePath = platform::AskSourcePath();
   }
-  PrintLine(kBanner);
-  PrintLine("");
+  report::PrintLine(kBanner);
+  report::PrintLine("");
   if (sourcePath.empty()) {
-    PrintLine(kUsage);
+    report::PrintLine(kUsage);
     return;
   }
-  const std::string directory(DirectoryPart(sourcePath));
+  const std::string directory(model::DirectoryPart(sourcePath));
   model.includeBase = directory;
-  PrintLine("Path: " + directory);
-  Print("Reading: " + std::string(FilePart(sourcePath)) + "..");
+  report::PrintLine("Path: " + directory);
+  report::Print("Reading: " + std::string(model::FilePart(sourcePath)) + "..");
   intake::ReadSource(model, sourcePath);
-  PrintLine("done");
+  report::PrintLine("done");
   model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
-  PrintLine("Found " + std::to_string(model.procedureCount) + " Procedures");
+  report::PrintLine("Found " + std::to_string(model.procedureCount) + " Procedures");
   analysis::ScanLevels(model);
   analysis::RemoveUnused(model);
   if (outputPath.empty()) {
     outputPath = DefaultOutputPath(sourcePath);
   }
-  PrintLine("Writing File: " + std::string(FilePart(outputPath)));
+  report::PrintLine("Writing File: " + std::string(model::FilePart(outputPath)));
   const bool written = output::WriteOutput(model, sourcePath, outputPath);
-  Print("Copy File Settings...");
+  report::Print("Copy File Settings...");
   if (written) {
     // An output that was refused, or could not be created or written whole, has been
     // reported; appending to it would only report the same failure again.
     output::CopySettingsTail(model, sourcePath, outputPath);
   }
-  PrintLine("done");
+  report::PrintLine("done");
 }
 
 }  // namespace app

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "app/model.h"
+#include "model/model.h"
 
 namespace app {
 
@@ -14,7 +14,7 @@ enum class Request { kRun, kHelp, kVersion };
 [[nodiscard]] Request RequestOf(const std::string& firstParameter);
 
 // Prints the banner and either the usage line or the progress of the five phases.
-void RunAnalysis(AnalysisModel& model, const Parameters& params);
+void RunAnalysis(model::AnalysisModel& model, const Parameters& params);
 
 // The source's directory, "Kel_" and the source's file name.
 [[nodiscard]] std::string DefaultOutputPath(const std::string& sourcePath);

@@ -1,6 +1,6 @@
 #include "intake/includes.h"
 
-#include "app/text.h"
+#include "model/text.h"
 #include "platform/platform.h"
 
 namespace intake {
@@ -19,7 +19,7 @@ bool NamesFile(const std::string& path) {
   return platform::FileSize(path) >= 0;
 }
 
-void TakeIn(IncludeIndex& index, const app::IncludeRecord& record,
+void TakeIn(IncludeIndex& index, const model::IncludeRecord& record,
             const platform::FileIdentity& id) {
   index.keys.insert(record.pathKey);
   if (id.valid) {
@@ -28,9 +28,9 @@ void TakeIn(IncludeIndex& index, const app::IncludeRecord& record,
   ++index.indexed;
 }
 
-void CatchUp(const app::AnalysisModel& model, IncludeIndex& index) {
+void CatchUp(const model::AnalysisModel& model, IncludeIndex& index) {
   while (index.indexed < model.Includes.size()) {
-    const app::IncludeRecord& record = model.Includes[index.indexed];
+    const model::IncludeRecord& record = model.Includes[index.indexed];
     TakeIn(index, record, platform::IdentifyFile(record.path));
   }
 }
@@ -39,7 +39,7 @@ void CatchUp(const app::AnalysisModel& model, IncludeIndex& index) {
 // no file is found there and the folder of the including file is another folder, the path is
 // tried beside the including file, as the compiler does since 5.30: projects whose subfolder
 // files include their neighbours would otherwise lose those files.
-std::string PlacePath(const app::AnalysisModel& model, std::string_view written,
+std::string PlacePath(const model::AnalysisModel& model, std::string_view written,
                       std::string_view includerFolder) {
   if (IsAbsolute(written)) {
     return std::string(written);
@@ -56,10 +56,10 @@ std::string PlacePath(const app::AnalysisModel& model, std::string_view written,
 
 }  // namespace
 
-std::string ResolveInclude(app::AnalysisModel& model, IncludeIndex& index,
+std::string ResolveInclude(model::AnalysisModel& model, IncludeIndex& index,
                            std::string_view statement, std::string_view includerFolder) {
   const bool onceOnly =
-      !statement.empty() && app::UpperByte(static_cast<unsigned char>(statement[0])) == 'X';
+      !statement.empty() && model::UpperByte(static_cast<unsigned char>(statement[0])) == 'X';
   const std::size_t quote = statement.find('"');
   std::string_view written =
       statement.substr(quote == std::string_view::npos ? 0 : quote + 1, kMaxPathText);
@@ -67,7 +67,7 @@ std::string ResolveInclude(app::AnalysisModel& model, IncludeIndex& index,
     written.remove_suffix(1);  // the closing quote in a well-formed statement
   }
   std::string path = PlacePath(model, written, includerFolder);
-  const std::uint32_t key = app::Crc32(path);
+  const std::uint32_t key = model::Crc32(path);
   if (key == 0) {
     return {};
   }
@@ -80,7 +80,7 @@ std::string ResolveInclude(app::AnalysisModel& model, IncludeIndex& index,
       (index.keys.count(key) != 0 || (id.valid && index.files.count({id.volume, id.index}) != 0))) {
     return {};
   }
-  app::IncludeRecord& record = model.Includes.emplace_back();
+  model::IncludeRecord& record = model.Includes.emplace_back();
   record.path = path;
   record.pathKey = key;
   record.onceOnly = onceOnly ? 1 : 0;
@@ -106,7 +106,7 @@ std::string IncludeBaseAfter(std::string_view statement, std::string_view fileFo
       folder += c;
     }
   }
-  std::string_view named = app::Trim(folder);
+  std::string_view named = model::Trim(folder);
   if (named.empty()) {
     return std::string(driverBase);
   }

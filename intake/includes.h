@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/model.h"
+#include "model/model.h"
 
 namespace intake {
 
@@ -27,7 +27,7 @@ struct IncludeIndex {
 // path key or existing file an earlier record already has. `includerFolder` is the folder of
 // the file that holds the statement; a relative path that the include base does not find is
 // looked up there.
-[[nodiscard]] std::string ResolveInclude(app::AnalysisModel& model, IncludeIndex& index,
+[[nodiscard]] std::string ResolveInclude(model::AnalysisModel& model, IncludeIndex& index,
                                          std::string_view statement,
                                          std::string_view includerFolder);
 

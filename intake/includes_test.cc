@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/text.h"
+#include "model/text.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,7 +20,7 @@ struct Step {
 };
 
 void RunSteps(const std::string& base, const std::vector<Step>& steps) {
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   model.includeBase = base;
   IncludeIndex index;
   for (const Step& s : steps) {
@@ -46,14 +46,14 @@ TEST(ResolveInclude, OnceOnlyGoesByPathKey) {
 }
 
 TEST(ResolveInclude, RecordsWhatItReturns) {
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   model.includeBase = "C:\\src\\";
   IncludeIndex index;
   ASSERT_EQ("C:\\src\\x.pbi", ResolveInclude(model, index, "XIncludeFile \"x.pbi\"", "C:\\src\\"));
   ASSERT_EQ("C:\\src\\y.pbi", ResolveInclude(model, index, "IncludeFile \"y.pbi\"", "C:\\src\\"));
   ASSERT_EQ(2u, model.Includes.size());
   EXPECT_EQ("C:\\src\\x.pbi", model.Includes[0].path);
-  EXPECT_EQ(app::Crc32("C:\\src\\x.pbi"), model.Includes[0].pathKey);
+  EXPECT_EQ(model::Crc32("C:\\src\\x.pbi"), model.Includes[0].pathKey);
   EXPECT_EQ(1, model.Includes[0].onceOnly);
   EXPECT_EQ(0, model.Includes[1].onceOnly);
 }
@@ -84,7 +84,7 @@ TEST(ResolveInclude, PathForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     model.includeBase = c.base;
     IncludeIndex index;
     EXPECT_EQ(c.want, ResolveInclude(model, index, c.statement, c.base));
@@ -118,7 +118,7 @@ TEST(ResolveInclude, LooksBesideTheIncluderWhenTheBaseHasNoSuchFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     model.includeBase = root;
     IncludeIndex index;
     EXPECT_EQ(c.want, ResolveInclude(model, index, c.statement, c.includerFolder));
@@ -130,7 +130,7 @@ TEST(ResolveInclude, LooksBesideTheIncluderWhenTheBaseHasNoSuchFile) {
 TEST(ResolveInclude, OnceOnlyRefusesTheSameFileUnderAnotherSpelling) {
   testsupport::TempDir dir;
   dir.Write("lib/Unknwn.pbi", "x = 1\n");
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   model.includeBase = dir.path();
   IncludeIndex index;
   auto resolve = [&](const std::string& statement) {
@@ -147,7 +147,7 @@ TEST(ResolveInclude, OnceOnlyRefusesTheSameFileUnderAnotherSpelling) {
 TEST(ResolveInclude, IndexCatchesUpWithRecordsMadeWithoutIt) {
   testsupport::TempDir dir;
   dir.Write("a.pbi", "x = 1\n");
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   model.includeBase = dir.path();
   IncludeIndex first;
   ASSERT_FALSE(ResolveInclude(model, first, "IncludeFile \"a.pbi\"", dir.path()).empty());

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/text.h"
+#include "model/text.h"
 
 namespace intake {
 
@@ -56,26 +56,26 @@ std::string NormaliseParameters(std::string_view text) {
 // of the keyword; the kind is read from the last four characters of what is left. The rest of
 // the statement, behind the keyword's space, is taken whole: the name ends at the first "(",
 // and the parameter text loses its last character (the closing parenthesis) whatever it is.
-int ParseProcedureHeader(app::AnalysisModel& model, std::string_view statement) {
+int ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement) {
   // A header has a space behind its keyword, so it is at least 10 characters long.
   constexpr std::string_view kKeyword = "PROCEDURE";
   if (statement.size() < 10) {
     return 0;
   }
   for (std::size_t i = 0; i < kKeyword.size(); ++i) {
-    if (app::UpperByte(static_cast<unsigned char>(statement[i])) !=
+    if (model::UpperByte(static_cast<unsigned char>(statement[i])) !=
         static_cast<unsigned char>(kKeyword[i])) {
       return 0;
     }
   }
-  if (app::UpperByte(static_cast<unsigned char>(statement[9])) == 'R') {
+  if (model::UpperByte(static_cast<unsigned char>(statement[9])) == 'R') {
     return 0;  // ProcedureReturn
   }
   const std::size_t space = statement.find(' ', 8);
   if (space == std::string_view::npos) {
     return 0;
   }
-  std::string keyword = app::UpperCase(statement.substr(0, space));
+  std::string keyword = model::UpperCase(statement.substr(0, space));
   std::uint8_t returnType = 0;
   if (keyword[keyword.size() - 2] == '.') {
     returnType = LowerByte(static_cast<unsigned char>(statement[space - 1]));
@@ -85,7 +85,7 @@ int ParseProcedureHeader(app::AnalysisModel& model, std::string_view statement) 
   if (kind == 0) {
     return 0;
   }
-  const std::string_view rest = app::Trim(statement.substr(space));
+  const std::string_view rest = model::Trim(statement.substr(space));
   const std::size_t paren = rest.find('(');
   if (paren == std::string_view::npos) {
     return 0;
@@ -95,16 +95,16 @@ int ParseProcedureHeader(app::AnalysisModel& model, std::string_view statement) 
   if (model.Procedures.size() == model.Procedures.capacity()) {
     model.Procedures.reserve(std::max<std::size_t>(4096, model.Procedures.capacity() * 8));
   }
-  app::ProcedureRecord& record = model.Procedures.emplace_back();
+  model::ProcedureRecord& record = model.Procedures.emplace_back();
   record.returnType = returnType;
   record.kind = kind;
-  record.name = std::string(app::Trim(rest.substr(0, paren)));
-  record.nameKey = app::Crc32Upper(record.name);
-  std::string_view parameters = app::Trim(rest.substr(paren + 1));
+  record.name = std::string(model::Trim(rest.substr(0, paren)));
+  record.nameKey = model::Crc32Upper(record.name);
+  std::string_view parameters = model::Trim(rest.substr(paren + 1));
   if (!parameters.empty()) {
     parameters.remove_suffix(1);
   }
-  parameters = app::Trim(parameters);
+  parameters = model::Trim(parameters);
   record.parameters = NormaliseParameters(parameters);
   record.firstLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
   return 1;

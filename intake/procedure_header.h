@@ -4,13 +4,13 @@
 
 #include <string_view>
 
-#include "app/model.h"
+#include "model/model.h"
 
 namespace intake {
 
 // For a statement that was just appended as the last element of CodeLines: 1 when it is a
 // procedure header with an opening parenthesis, and a record was appended to Procedures;
 // 0 otherwise, with the model unchanged.
-[[nodiscard]] int ParseProcedureHeader(app::AnalysisModel& model, std::string_view statement);
+[[nodiscard]] int ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement);
 
 }  // namespace intake

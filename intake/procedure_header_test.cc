@@ -41,7 +41,7 @@ TEST(ParseProcedureHeader, Cases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     model.CodeLines.Append("x = 1");
     model.CodeLines.Append(c.statement);
     ASSERT_EQ(c.want, ParseProcedureHeader(model, c.statement));
@@ -50,7 +50,7 @@ TEST(ParseProcedureHeader, Cases) {
       continue;
     }
     ASSERT_EQ(1u, model.Procedures.size());
-    const app::ProcedureRecord& r = model.Procedures[0];
+    const model::ProcedureRecord& r = model.Procedures[0];
     EXPECT_EQ(static_cast<unsigned char>(c.returnType), r.returnType);
     EXPECT_EQ(c.kind, r.kind);
     EXPECT_EQ(c.name, r.name);
@@ -69,7 +69,7 @@ TEST(ParseProcedureHeader, LongHeaderIsTakenWhole) {
     parameters += ", a" + std::to_string(i) + ".l";
   }
   const std::string statement = "Procedure " + std::string(280, 'N') + "(" + parameters + ")";
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   model.CodeLines.Append(statement);
   ASSERT_EQ(1, ParseProcedureHeader(model, statement));
   EXPECT_EQ(std::string(280, 'N'), model.Procedures[0].name);

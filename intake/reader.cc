@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/diagnostics.h"
-#include "app/text.h"
 #include "intake/includes.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
+#include "model/text.h"
 #include "platform/platform.h"
+#include "report/diagnostics.h"
 #include "textio/text_file.h"
 
 namespace intake {
@@ -19,9 +19,9 @@ namespace {
 
 // What one run of the reader keeps across files.
 struct ReadContext {
-  ReadContext(app::AnalysisModel& m, const ReadLimits& l)
+  ReadContext(model::AnalysisModel& m, const ReadLimits& l)
       : model(m), limits(l), driverBase(m.includeBase) {}
-  app::AnalysisModel& model;
+  model::AnalysisModel& model;
   const ReadLimits& limits;
   std::string driverBase;        // the include base the run started with
   std::size_t includeReads = 0;  // include files read so far, repeats counted
@@ -46,9 +46,10 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
 void ReportUnreadable(const std::string& path, const std::string* includer,
                       const std::string& reason) {
   if (includer == nullptr) {
-    app::ReportError("cannot read " + app::Quoted(path) + ": " + reason);
+    report::ReportError("cannot read " + report::Quoted(path) + ": " + reason);
   } else {
-    app::ReportWarning(*includer + ": cannot read include " + app::Quoted(path) + ": " + reason);
+    report::ReportWarning(*includer + ": cannot read include " + report::Quoted(path) + ": " +
+                          reason);
   }
 }
 
@@ -86,7 +87,7 @@ void ReadInclude(ReadContext& context, const SourceFile& source, std::string_vie
   context.model.textFormat = source.format;
 }
 
-void CloseProcedure(app::AnalysisModel& model) {
+void CloseProcedure(model::AnalysisModel& model) {
   // An EndProcedure before any header has no procedure to close; it stays a code line.
   if (!model.Procedures.empty()) {
     model.Procedures.back().lastLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
@@ -94,7 +95,7 @@ void CloseProcedure(app::AnalysisModel& model) {
 }
 
 void TakeStatement(ReadContext& context, SourceFile& source, std::string_view statement) {
-  app::AnalysisModel& model = context.model;
+  model::AnalysisModel& model = context.model;
   switch (ClassifyStatement(statement, source.inEnumeration, source.inStructure)) {
     case StatementKind::kDrop:
       return;
@@ -183,20 +184,21 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   // billion reads), so the reads in all are bounded too; that bound is told once.
   const platform::FileIdentity id = platform::IdentifyFile(path);
   if (includer != nullptr && IsBeingRead(context, id)) {
-    app::ReportWarning(*includer + ": include " + app::Quoted(path) + ": include cycle, skipped");
+    report::ReportWarning(*includer + ": include " + report::Quoted(path) +
+                          ": include cycle, skipped");
     return;
   }
   if (context.chain.size() >= context.limits.maxNesting) {
-    app::ReportWarning(*includer + ": include " + app::Quoted(path) +
-                       ": includes nested deeper than " +
-                       std::to_string(context.limits.maxNesting) + ", skipped");
+    report::ReportWarning(*includer + ": include " + report::Quoted(path) +
+                          ": includes nested deeper than " +
+                          std::to_string(context.limits.maxNesting) + ", skipped");
     return;
   }
   if (includer != nullptr && ++context.includeReads > context.limits.maxIncludeReads) {
     if (context.includeReads == context.limits.maxIncludeReads + 1) {
-      app::ReportWarning(*includer + ": include " + app::Quoted(path) + ": more than " +
-                         std::to_string(context.limits.maxIncludeReads) +
-                         " include files read, this and all further includes skipped");
+      report::ReportWarning(*includer + ": include " + report::Quoted(path) + ": more than " +
+                            std::to_string(context.limits.maxIncludeReads) +
+                            " include files read, this and all further includes skipped");
     }
     return;
   }
@@ -207,7 +209,7 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   }
   context.chain.push_back(id);
   SourceFile source{
-      path, includer == nullptr ? context.driverBase : std::string(app::DirectoryPart(path))};
+      path, includer == nullptr ? context.driverBase : std::string(model::DirectoryPart(path))};
   source.format = textio::DetectTextFormat(file);
   context.model.textFormat = source.format;
   ReadLines(context, source, file);
@@ -221,7 +223,7 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
 
 }  // namespace
 
-void ReadSource(app::AnalysisModel& model, const std::string& path, const ReadLimits& limits) {
+void ReadSource(model::AnalysisModel& model, const std::string& path, const ReadLimits& limits) {
   ReadContext context(model, limits);
   ReadFile(context, path, nullptr);
 }

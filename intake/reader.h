@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/model.h"
+#include "model/model.h"
 
 namespace intake {
 
@@ -18,6 +18,7 @@ struct ReadLimits {
 // Reads the main source file, with model.includeBase already set to its folder. A main file
 // that cannot be read is an error, an include that cannot be read a warning (app/diagnostics);
 // either way reading goes on with what can be read.
-void ReadSource(app::AnalysisModel& model, const std::string& path, const ReadLimits& limits = {});
+void ReadSource(model::AnalysisModel& model, const std::string& path,
+                const ReadLimits& limits = {});
 
 }  // namespace intake

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/diagnostics.h"
 #include "platform/platform.h"
+#include "report/diagnostics.h"
 #include "tests/support/temp_dir.h"
 
 namespace intake {
@@ -17,13 +17,13 @@ namespace {
 using Texts = std::vector<std::string>;
 using Spans = std::vector<std::pair<int, int>>;  // firstLine, lastLine of each procedure
 
-Texts TextsOf(const app::TextList& list) {
+Texts TextsOf(const model::TextList& list) {
   return Texts(list.begin(), list.end());
 }
 
-Spans SpansOf(const app::AnalysisModel& model) {
+Spans SpansOf(const model::AnalysisModel& model) {
   Spans spans;
-  for (const app::ProcedureRecord& r : model.Procedures) {
+  for (const model::ProcedureRecord& r : model.Procedures) {
     spans.emplace_back(r.firstLine, r.lastLine);
   }
   return spans;
@@ -49,7 +49,7 @@ std::string Utf16Le(const std::string& text) {
 
 // Reads `path` as the driver does, with the include base set to its folder; returns what
 // went to standard error.
-std::string Read(app::AnalysisModel& model, const std::string& path,
+std::string Read(model::AnalysisModel& model, const std::string& path,
                  const ReadLimits& limits = {}) {
   model.includeBase = path.substr(0, path.find_last_of("\\/") + 1);
   testing::internal::CaptureStderr();
@@ -120,7 +120,7 @@ TEST(Reader, SortsTheStatementsOfOneFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     EXPECT_EQ("", Read(model, dir.Write("main.pb", Join(c.source, "\n"))));
     EXPECT_EQ(c.code, TextsOf(model.CodeLines));
     EXPECT_EQ(c.constants, TextsOf(model.ConstantLines));
@@ -139,7 +139,7 @@ TEST(Reader, ReadsAnIncludeAtThePointOfItsStatement) {
       dir.Write("main.pb", Join({"#Before = 1", "IncludeFile \"a.pbi\" : x = 1", "#After = 1",
                                  "Structure After", "EndStructure"},
                                 "\n"));
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   EXPECT_EQ("", Read(model, main));
   EXPECT_EQ((Texts{"a = 1", "x = 1"}), TextsOf(model.CodeLines));
   EXPECT_EQ((Texts{"#Before = 1", "#InA = 1", "Enumeration", "#Open", "#After = 1"}),
@@ -199,7 +199,7 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
                                                        "Main()"},
                                                       "\r\n"));
 
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   const std::string errors = Read(model, main);
 
   EXPECT_EQ((Texts{"#Title = \"Caf\xE9\"", "Enumeration", "#A", "#B", "EndEnumeration",
@@ -281,9 +281,9 @@ TEST(Reader, ReportsAMainSourceItCannotRead) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     EXPECT_EQ("kelvarin: cannot read '" + c.path + "': " + c.reason + "\n", Read(model, c.path));
-    EXPECT_EQ(1, app::ExitCode());
+    EXPECT_EQ(1, report::ExitCode());
     EXPECT_TRUE(model.CodeLines.empty());
     EXPECT_EQ(2, model.textFormat);
   }
@@ -292,7 +292,7 @@ TEST(Reader, ReportsAMainSourceItCannotRead) {
 TEST(Reader, EmptyFilesAreNoProblem) {
   testsupport::TempDir dir;
   dir.Write("empty.pbi", "");
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   EXPECT_EQ("", Read(model, dir.Write("empty.pb", "")));
   EXPECT_EQ("", Read(model, dir.Write("main.pb", "IncludeFile \"empty.pbi\"\nx = 1\n")));
   EXPECT_EQ(Texts{"x = 1"}, TextsOf(model.CodeLines));
@@ -304,7 +304,7 @@ TEST(Reader, WarnsAboutIncludesItCannotRead) {
   dir.Write("folder/x.pbi", "x = 1\n");
   const std::string main =
       dir.Write("main.pb", "IncludeFile \"folder\" : IncludeFile \"nothing.pbi\"\nx = 1\n");
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   EXPECT_EQ("kelvarin: warning: " + main + ": cannot read include '" + dir.path() +
                 "folder': Is a directory\n"
                 "kelvarin: warning: " +
@@ -322,7 +322,7 @@ TEST(Reader, RefusesIncludesNestedDeeperThan256Files) {
                                                     ".pbi\" : v" + std::to_string(i) + " = 1\n");
   }
   const std::string main = dir.Write("main.pb", "IncludeFile \"n0.pbi\"\n");
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   // The main file and n0 to n254 make 256 files; n255 would be the 257th.
   EXPECT_EQ("kelvarin: warning: " + dir.path() + "n254.pbi: include '" + dir.path() +
                 "n255.pbi': includes nested deeper than 256, skipped\n",
@@ -348,7 +348,7 @@ TEST(Reader, BoundsTheIncludeReadsOfRepeatedIncludes) {
   dir.Write("b.pbi", includes('c'));
   dir.Write("c.pbi", "x = 1\n");
   const std::string main = dir.Write("main.pb", includes('a'));
-  app::AnalysisModel model;
+  model::AnalysisModel model;
   ReadLimits limits;
   limits.maxIncludeReads = 20;  // 3 + 9 + 27 reads are asked for
   std::string warnings = Read(model, main, limits);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/text.h"
+#include "model/text.h"
 #include "textio/byte_scan.h"
 
 namespace intake {
@@ -21,7 +21,7 @@ bool BeginsWith(std::string_view statement, std::string_view upperText) {
     return false;
   }
   for (std::size_t i = 0; i < upperText.size(); ++i) {
-    if (app::UpperByte(static_cast<unsigned char>(statement[i])) !=
+    if (model::UpperByte(static_cast<unsigned char>(statement[i])) !=
         static_cast<unsigned char>(upperText[i])) {
       return false;
     }
@@ -65,7 +65,7 @@ StatementKind ClassifyCode(std::string_view statement, unsigned char lead) {
 // False when the statement, which begins with no space, cannot begin with any keyword that
 // the tests below look for, judged by its first three or four characters upper-cased.
 bool MayBeKeyword(std::string_view statement) {
-  const unsigned char c0 = app::UpperByte(static_cast<unsigned char>(statement[0]));
+  const unsigned char c0 = model::UpperByte(static_cast<unsigned char>(statement[0]));
   if (c0 == '#') {
     return true;
   }
@@ -75,9 +75,9 @@ bool MayBeKeyword(std::string_view statement) {
   if (statement.size() < 4) {
     return true;  // too short to tell; the tests decide
   }
-  const unsigned char c1 = app::UpperByte(static_cast<unsigned char>(statement[1]));
-  const unsigned char c2 = app::UpperByte(static_cast<unsigned char>(statement[2]));
-  const unsigned char c3 = app::UpperByte(static_cast<unsigned char>(statement[3]));
+  const unsigned char c1 = model::UpperByte(static_cast<unsigned char>(statement[1]));
+  const unsigned char c2 = model::UpperByte(static_cast<unsigned char>(statement[2]));
+  const unsigned char c3 = model::UpperByte(static_cast<unsigned char>(statement[3]));
   switch (c0) {
     case 'D':  // DECLARE..., DATASECTION
       return (c1 == 'E' && c2 == 'C') || (c1 == 'A' && c2 == 'T');
@@ -99,9 +99,9 @@ StatementKey MakeStatementKey(std::string_view statement) {
   StatementKey key;
   std::string_view head = statement.substr(0, kKeyLength);
   for (std::size_t i = 0; i < head.size(); ++i) {
-    key.bytes[i] = static_cast<char>(app::UpperByte(static_cast<unsigned char>(head[i])));
+    key.bytes[i] = static_cast<char>(model::UpperByte(static_cast<unsigned char>(head[i])));
   }
-  std::string_view trimmed = app::Trim(std::string_view(key.bytes, head.size()));
+  std::string_view trimmed = model::Trim(std::string_view(key.bytes, head.size()));
   // Trimming at the front moves the start; keep the bytes at the front of the buffer.
   std::size_t skip = static_cast<std::size_t>(trimmed.data() - key.bytes);
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
@@ -141,7 +141,7 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
   if (first == head) {
     return StatementKind::kDrop;  // an empty key
   }
-  const unsigned char lead = app::UpperByte(static_cast<unsigned char>(statement[first]));
+  const unsigned char lead = model::UpperByte(static_cast<unsigned char>(statement[first]));
   if (!inEnumeration && !inStructure &&
       (first == 0 ? !MayBeKeyword(statement)
                   : lead != 'D' && lead != 'E' && lead != 'I' && lead != 'S' && lead != 'X' &&
@@ -208,7 +208,7 @@ void MarkLine(std::string_view line, LineCursor& cursor) {
           break;
         case ';':
           if (!oddDouble && !oddSingle) {
-            cursor.quotes.text = app::Trim(line.substr(0, i + bit));
+            cursor.quotes.text = model::Trim(line.substr(0, i + bit));
             return;
           }
           break;
@@ -245,7 +245,7 @@ std::size_t NextColon(LineCursor& cursor, std::size_t start) {
 // inline assembler or C for the backend. It is one statement, taken whole: cutting it at ";"
 // or ":" would drop C statement terminators and split assembler operands.
 void StartLine(std::string_view line, LineCursor& cursor) {
-  line = app::Trim(line);
+  line = model::Trim(line);
   cursor.quotes = QuoteCursor{};
   cursor.at = 0;
   cursor.usedUp = false;
@@ -279,7 +279,7 @@ std::string_view NextStatement(LineCursor& cursor, bool inDataSection) {
         ++next;
       }
       cursor.at = next;
-      return app::Trim(line.substr(start, colon - start));
+      return model::Trim(line.substr(start, colon - start));
     }
   }
   cursor.usedUp = true;

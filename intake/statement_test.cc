@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text.h"
+#include "model/text.h"
 #include "tests/support/reference_statement.h"
 
 namespace intake {

@@ -4,7 +4,7 @@
 
 namespace output {
 
-bool IsInputFile(const app::AnalysisModel& model, const std::string& sourcePath,
+bool IsInputFile(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& path) {
   const platform::FileIdentity target = platform::IdentifyFile(path);
   if (!target.valid) {
@@ -13,7 +13,7 @@ bool IsInputFile(const app::AnalysisModel& model, const std::string& sourcePath,
   if (platform::IdentifyFile(sourcePath) == target) {
     return true;
   }
-  for (const app::IncludeRecord& include : model.Includes) {
+  for (const model::IncludeRecord& include : model.Includes) {
     if (platform::IdentifyFile(include.path) == target) {
       return true;
     }

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "app/model.h"
+#include "model/model.h"
 
 namespace output {
 
 // True when `path` names an existing file that is the source or a file named by an include
 // record of the model.
-[[nodiscard]] bool IsInputFile(const app::AnalysisModel& model, const std::string& sourcePath,
+[[nodiscard]] bool IsInputFile(const model::AnalysisModel& model, const std::string& sourcePath,
                                const std::string& path);
 
 }  // namespace output

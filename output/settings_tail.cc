@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/diagnostics.h"
 #include "output/input_guard.h"
 #include "platform/platform.h"
+#include "report/diagnostics.h"
 #include "textio/byte_scan.h"
 #include "textio/codec.h"
 #include "textio/text_file.h"
@@ -137,7 +137,7 @@ std::int64_t FindTailStart(int source, std::int64_t length, int textFormat, std:
   return FindOptionsFooter(source, length, blockSize);
 }
 
-void CopySettingsTail(const app::AnalysisModel& model, const std::string& sourcePath,
+void CopySettingsTail(const model::AnalysisModel& model, const std::string& sourcePath,
                       const std::string& outputPath) {
   if (platform::FileSize(sourcePath) < 1 || !platform::IsRegularFile(sourcePath)) {
     return;  // missing, a directory, empty or no ordinary file: nothing is opened
@@ -151,7 +151,8 @@ void CopySettingsTail(const app::AnalysisModel& model, const std::string& source
   const int output = textio::OpenForUpdate(outputPath);
   if (output == 0) {
     if (written) {
-      app::ReportError("cannot open " + app::Quoted(outputPath) + ": " + platform::LastErrorText());
+      report::ReportError("cannot open " + report::Quoted(outputPath) + ": " +
+                          platform::LastErrorText());
     }
     return;
   }
@@ -163,12 +164,13 @@ void CopySettingsTail(const app::AnalysisModel& model, const std::string& source
   const std::int64_t length = textio::Length(source);
   const std::int64_t start = FindTailStart(source, length, model.textFormat, kBlockSize);
   if (start >= 0 && !AppendFrom(source, start, length, output)) {
-    app::ReportError("cannot read " + app::Quoted(sourcePath) + ": " + platform::LastErrorText());
+    report::ReportError("cannot read " + report::Quoted(sourcePath) + ": " +
+                        platform::LastErrorText());
   }
   (void)textio::Close(source);
   std::string reason;
   if (!textio::Close(output, &reason)) {
-    app::ReportError("cannot write " + app::Quoted(outputPath) + ": " + reason);
+    report::ReportError("cannot write " + report::Quoted(outputPath) + ": " + reason);
   }
 }
 

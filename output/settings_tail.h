@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/model.h"
+#include "model/model.h"
 
 namespace output {
 
 // Appends the bytes behind the source's last zero byte to the output file, unchanged; when
 // the source holds no zero byte and is not UTF-16LE, its IDE options footer instead. Does
 // nothing to an output that is one of the input files. Write failures are reported.
-void CopySettingsTail(const app::AnalysisModel& model, const std::string& sourcePath,
+void CopySettingsTail(const model::AnalysisModel& model, const std::string& sourcePath,
                       const std::string& outputPath);
 
 // Where the bytes to append begin in the open source file of `length` bytes: behind its last

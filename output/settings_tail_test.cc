@@ -136,7 +136,7 @@ TEST(FindTailStart, BlockwiseMatchesByteByByte) {
   }
 }
 
-std::string Copy(const app::AnalysisModel& model, const std::string& source,
+std::string Copy(const model::AnalysisModel& model, const std::string& source,
                  const std::string& output) {
   testing::internal::CaptureStderr();
   CopySettingsTail(model, source, output);
@@ -165,7 +165,7 @@ TEST(CopySettingsTail, AppendsTheTailRaw) {
     testsupport::TempDir dir;
     const std::string source = dir.Write("main.pb", c.source);
     const std::string output = dir.Write("Kel_main.pb", ";}\r\n");
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     model.textFormat = c.format;
     EXPECT_EQ("", Copy(model, source, output));
     EXPECT_EQ(";}\r\n" + c.appended, dir.Read("Kel_main.pb"));
@@ -176,7 +176,7 @@ TEST(CopySettingsTail, AppendsTheTailRaw) {
 TEST(CopySettingsTail, LeavesTheOutputAlone) {
   testsupport::TempDir dir;
   const std::string tailed("a\0tail", 6);
-  const app::AnalysisModel model;
+  const model::AnalysisModel model;
   {
     SCOPED_TRACE("empty source: nothing is opened, a missing output is not made");
     EXPECT_EQ("", Copy(model, dir.Write("empty.pb", ""), dir.path() + "out1.pb"));
@@ -201,9 +201,9 @@ TEST(CopySettingsTail, LeavesTheOutputAlone) {
   }
   {
     SCOPED_TRACE("the output is an include file");
-    app::AnalysisModel withInclude;
+    model::AnalysisModel withInclude;
     const std::string include = dir.Write("inc.pbi", "; x\r\n");
-    withInclude.Includes.push_back(app::IncludeRecord{include, 0, 0});
+    withInclude.Includes.push_back(model::IncludeRecord{include, 0, 0});
     EXPECT_EQ("", Copy(withInclude, dir.Write("src.pb", tailed), include));
     EXPECT_EQ("; x\r\n", dir.Read("inc.pbi"));
   }
@@ -217,7 +217,7 @@ TEST(CopySettingsTail, ReportsAFullDisk) {
     GTEST_SKIP() << "no /dev/full here";
   }
   const std::string source = dir.Write("main.pb", std::string("a\0tail", 6));
-  const std::string errors = Copy(app::AnalysisModel(), source, dir.path() + "out.pb");
+  const std::string errors = Copy(model::AnalysisModel(), source, dir.path() + "out.pb");
   EXPECT_EQ(0u, errors.find("kelvarin: cannot write '" + dir.path() + "out.pb': ")) << errors;
 }
 

@@ -1,9 +1,9 @@
 #include "output/writer.h"
 
-#include "app/console.h"
-#include "app/diagnostics.h"
 #include "output/input_guard.h"
 #include "platform/platform.h"
+#include "report/console.h"
+#include "report/diagnostics.h"
 #include "textio/text_file.h"
 
 namespace output {
@@ -14,15 +14,15 @@ constexpr char kHeader[] = ";- Created with Kelvarin v1.2 by Lenno";
 
 // Creates the file, or reports why it cannot; 0 then. An input file is never written over: it
 // counts as a file that cannot be created.
-int Create(const app::AnalysisModel& model, const std::string& sourcePath,
+int Create(const model::AnalysisModel& model, const std::string& sourcePath,
            const std::string& path) {
   if (IsInputFile(model, sourcePath, path)) {
-    app::ReportError("cannot create " + app::Quoted(path) + ": it is one of the input files");
+    report::ReportError("cannot create " + report::Quoted(path) + ": it is one of the input files");
     return 0;
   }
   int file = textio::CreateForWriting(path);
   if (file == 0) {
-    app::ReportError("cannot create " + app::Quoted(path) + ": " + platform::LastErrorText());
+    report::ReportError("cannot create " + report::Quoted(path) + ": " + platform::LastErrorText());
   }
   return file;
 }
@@ -31,13 +31,13 @@ int Create(const app::AnalysisModel& model, const std::string& sourcePath,
 bool Finish(int file, const std::string& path) {
   std::string reason;
   if (!textio::Close(file, &reason)) {
-    app::ReportError("cannot write " + app::Quoted(path) + ": " + reason);
+    report::ReportError("cannot write " + report::Quoted(path) + ": " + reason);
     return false;
   }
   return true;
 }
 
-void WriteBlock(int file, const char* title, const app::TextList& lines, int format) {
+void WriteBlock(int file, const char* title, const model::TextList& lines, int format) {
   textio::WriteLine(file, title, format);
   // The lines go out in batches, each under one taking of the files lock.
   constexpr std::size_t kBatch = 256;
@@ -54,11 +54,11 @@ void WriteBlock(int file, const char* title, const app::TextList& lines, int for
   textio::WriteLine(file, ";}", format);
 }
 
-std::string RecordText(const app::ProcedureRecord& record) {
+std::string RecordText(const model::ProcedureRecord& record) {
   return record.name + " [ " + record.parameters + " ] ";
 }
 
-void WriteLog(const app::AnalysisModel& model, const std::string& sourcePath,
+void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
               const std::string& logPath) {
   const int format = model.textFormat;
   int file = Create(model, sourcePath, logPath);
@@ -67,17 +67,17 @@ void WriteLog(const app::AnalysisModel& model, const std::string& sourcePath,
   }
   textio::WriteLine(file, ";{ Removed Functions", format);
   std::int64_t counter = 0;
-  for (const app::ProcedureRecord& record : model.Procedures) {
+  for (const model::ProcedureRecord& record : model.Procedures) {
     if (record.level == 0) {
       ++counter;
       textio::WriteLine(file, "; " + FixedWidth(counter, 3) + "  :  " + RecordText(record), format);
     }
   }
   textio::WriteLine(file, ";}", format);
-  app::PrintLine("Removed: " + std::to_string(counter) + " unused Procedures");
+  report::PrintLine("Removed: " + std::to_string(counter) + " unused Procedures");
   textio::WriteLine(file, ";{ Statistics ( Level | Calls | Name | Parameter )", format);
   counter = 0;
-  for (const app::ProcedureRecord& record : model.Procedures) {
+  for (const model::ProcedureRecord& record : model.Procedures) {
     if (record.level != 0) {
       ++counter;
       textio::WriteLine(file,
@@ -90,7 +90,7 @@ void WriteLog(const app::AnalysisModel& model, const std::string& sourcePath,
   Finish(file, logPath);
 }
 
-bool WriteSource(const app::AnalysisModel& model, const std::string& sourcePath,
+bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath) {
   const int format = model.textFormat;
   int file = Create(model, sourcePath, outputPath);
@@ -106,7 +106,7 @@ bool WriteSource(const app::AnalysisModel& model, const std::string& sourcePath,
   }
   if (!model.Procedures.empty()) {
     textio::WriteLine(file, ";{ Declares", format);
-    for (const app::ProcedureRecord& record : model.Procedures) {
+    for (const model::ProcedureRecord& record : model.Procedures) {
       if (record.level != 0) {
         textio::WriteLine(file, DeclarationLine(record), format);
       }
@@ -127,7 +127,7 @@ std::string FixedWidth(std::int64_t number, std::size_t width) {
   return std::string(width - digits.size(), '0') + digits;
 }
 
-std::string DeclarationLine(const app::ProcedureRecord& record) {
+std::string DeclarationLine(const model::ProcedureRecord& record) {
   std::string line = "Declare";
   if (record.kind == 2) {
     line += "DLL";
@@ -141,7 +141,7 @@ std::string DeclarationLine(const app::ProcedureRecord& record) {
   return line + " " + record.name + " ( " + record.parameters + " ) ";
 }
 
-bool WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
+bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath) {
   WriteLog(model, sourcePath, outputPath + ".log");
   return WriteSource(model, sourcePath, outputPath);

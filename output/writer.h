@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/model.h"
+#include "model/model.h"
 
 namespace output {
 
@@ -14,7 +14,7 @@ namespace output {
 // A file that cannot be created or written, or that is one of the input files (which is
 // never written over), is reported on standard error; the other file is still written.
 // True when the output file was written whole.
-bool WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
+bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath);
 
 // The decimal text of a non-negative number in a fixed width: filled with "0" on the left,
@@ -22,6 +22,6 @@ bool WriteOutput(const app::AnalysisModel& model, const std::string& sourcePath,
 [[nodiscard]] std::string FixedWidth(std::int64_t number, std::size_t width);
 
 // The generated declaration line of a procedure record.
-[[nodiscard]] std::string DeclarationLine(const app::ProcedureRecord& record);
+[[nodiscard]] std::string DeclarationLine(const model::ProcedureRecord& record);
 
 }  // namespace output

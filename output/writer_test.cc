@@ -13,9 +13,9 @@
 namespace output {
 namespace {
 
-app::ProcedureRecord Record(const std::string& name, const std::string& parameters,
-                            std::int32_t level, std::int32_t calls) {
-  app::ProcedureRecord record;
+model::ProcedureRecord Record(const std::string& name, const std::string& parameters,
+                              std::int32_t level, std::int32_t calls) {
+  model::ProcedureRecord record;
   record.name = name;
   record.parameters = parameters;
   record.kind = 1;
@@ -37,7 +37,8 @@ struct Captured {
   std::string errors;
 };
 
-Captured Write(const app::AnalysisModel& model, const std::string& source, const std::string& out) {
+Captured Write(const model::AnalysisModel& model, const std::string& source,
+               const std::string& out) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   WriteOutput(model, source, out);
@@ -48,8 +49,8 @@ Captured Write(const app::AnalysisModel& model, const std::string& source, const
 }
 
 // The model of the demo source after the level scan and removal: Add reached once, Spare not.
-app::AnalysisModel DemoModel() {
-  app::AnalysisModel model;
+model::AnalysisModel DemoModel() {
+  model::AnalysisModel model;
   model.ConstantLines.Append("#Max = 10");
   for (const char* line : {"Structure Point", "x.l", "y.l", "EndStructure"}) {
     model.StructureLines.Append(line);
@@ -85,7 +86,7 @@ TEST(WriteOutput, DemoExample) {
 TEST(WriteOutput, BlocksThatMayBeEmpty) {
   struct Case {
     const char* name;
-    std::vector<app::ProcedureRecord> procedures;
+    std::vector<model::ProcedureRecord> procedures;
     std::vector<std::string> code;
     std::string output;
     std::string log;
@@ -117,7 +118,7 @@ TEST(WriteOutput, BlocksThatMayBeEmpty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     model.Procedures.assign(c.procedures.begin(), c.procedures.end());
     for (const std::string& line : c.code) {
       model.CodeLines.Append(line);
@@ -154,7 +155,7 @@ TEST(DeclarationLine, KindAndReturnType) {
       {3, 'i', "DeclareCDLL.i Go ( a, b ) "},
   };
   for (const Case& c : cases) {
-    app::ProcedureRecord record = Record("Go", "a, b", 1, 1);
+    model::ProcedureRecord record = Record("Go", "a, b", 1, 1);
     record.kind = c.kind;
     record.returnType = c.returnType;
     EXPECT_EQ(c.want, DeclarationLine(record));
@@ -192,7 +193,7 @@ TEST(WriteOutput, LinesInTheMainFileFormatWithoutMark) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     testsupport::TempDir dir;
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     model.textFormat = c.format;
     model.ConstantLines.Append("#E = \"\xE9\"");
     (void)Write(model, dir.path() + "s.pb", dir.path() + "out.pb");
@@ -205,7 +206,7 @@ TEST(WriteOutput, ReplacesAnExistingFile) {
   testsupport::TempDir dir;
   dir.Write("out.pb", std::string(10000, 'x'));
   dir.Write("out.pb.log", std::string(10000, 'y'));
-  (void)Write(app::AnalysisModel(), dir.path() + "s.pb", dir.path() + "out.pb");
+  (void)Write(model::AnalysisModel(), dir.path() + "s.pb", dir.path() + "out.pb");
   EXPECT_EQ(Lines({";- Created with Kelvarin v1.2 by Lenno", ";{ Functions", ";}"}),
             dir.Read("out.pb"));
   EXPECT_EQ(Lines({";{ Removed Functions", ";}",
@@ -218,8 +219,8 @@ TEST(WriteOutput, RefusesToWriteOverAnInputFile) {
   testsupport::TempDir dir;
   const std::string source = dir.Write("src/main.pb", "Debug 1\r\n");
   const std::string include = dir.Write("src/out.pb.log", "; include\r\n");
-  app::AnalysisModel model;
-  model.Includes.push_back(app::IncludeRecord{include, 0, 0});
+  model::AnalysisModel model;
+  model.Includes.push_back(model::IncludeRecord{include, 0, 0});
 
   const Captured overSource = Write(model, source, dir.path() + "src/./main.pb");
   EXPECT_EQ("Debug 1\r\n", dir.Read("src/main.pb"));
@@ -242,7 +243,7 @@ TEST(WriteOutput, RefusesToWriteOverAnInputFile) {
 TEST(WriteOutput, ReportsALogThatCannotBeCreated) {
   testsupport::TempDir dir;
   std::filesystem::create_directories(dir.path() + "out.pb.log");
-  const Captured run = Write(app::AnalysisModel(), dir.path() + "s.pb", dir.path() + "out.pb");
+  const Captured run = Write(model::AnalysisModel(), dir.path() + "s.pb", dir.path() + "out.pb");
   EXPECT_EQ("", run.console);
   EXPECT_EQ(0u, run.errors.find("kelvarin: cannot create '" + dir.path() + "out.pb.log': "));
   EXPECT_TRUE(dir.Exists("out.pb"));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/call_scanner.h"
-#include "app/text.h"
+#include "model/text.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ Names Reference(std::string_view text) {
     if (text[i] != '(' || oddDouble || oddSingle) {
       continue;
     }
-    const std::string_view piece = app::Trim(text.substr(pieceStart, i - pieceStart));
+    const std::string_view piece = model::Trim(text.substr(pieceStart, i - pieceStart));
     pieceStart = i + 1;
     std::size_t end = piece.size();
     while (end > 0 && !IsIdentifierByte(static_cast<unsigned char>(piece[end - 1]))) {
@@ -60,7 +60,7 @@ Names Reference(std::string_view text) {
     if (begin > 0 && name.size() > 260) {
       name = name.substr(0, 260);
     }
-    names.emplace_back(app::UpperCase(name), i + 2);
+    names.emplace_back(model::UpperCase(name), i + 2);
   }
   return names;
 }

@@ -25,7 +25,7 @@
 #include <utility>
 
 #include "app/driver.h"
-#include "app/model.h"
+#include "model/model.h"
 #include "tests/fuzz/fuzz_files.h"
 #include "textio/text_file.h"
 
@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ::lseek(scratch.errorCapture, 0, SEEK_SET) == 0);
   Check(::dup2(scratch.errorCapture, 2) == 2);
   {
-    app::AnalysisModel model;
+    model::AnalysisModel model;
     app::RunAnalysis(model, {scratch.project + "main.pb", scratch.out + "Kel_main.pb"});
   }
   Check(::dup2(scratch.realError, 2) == 2);

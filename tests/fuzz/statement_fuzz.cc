@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/model.h"
-#include "app/text.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
+#include "model/model.h"
+#include "model/text.h"
 #include "tests/support/reference_statement.h"
 
 namespace {
@@ -46,14 +46,14 @@ std::vector<std::size_t> OutsideQuotes(std::string_view text, char needle) {
 // The statements of a line by the rules above; `dataFrom` is the index of the first statement
 // taken inside a data section (the rest of the line is then one statement).
 std::vector<std::string> ReferenceSplit(std::string_view line, std::size_t dataFrom) {
-  line = app::Trim(line);
+  line = model::Trim(line);
   const std::size_t first = line.find_first_not_of(" \t");
   if (first != std::string_view::npos && line[first] == '!') {
     return {std::string(line)};
   }
   const std::vector<std::size_t> comments = OutsideQuotes(line, ';');
   if (!comments.empty()) {
-    line = app::Trim(line.substr(0, comments.front()));
+    line = model::Trim(line.substr(0, comments.front()));
   }
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -61,7 +61,7 @@ std::vector<std::string> ReferenceSplit(std::string_view line, std::size_t dataF
     if (out.size() >= dataFrom || colon + 1 >= line.size()) {
       break;
     }
-    out.emplace_back(app::Trim(line.substr(start, colon - start)));
+    out.emplace_back(model::Trim(line.substr(start, colon - start)));
     start = colon + 1;
     while (start < line.size() && line[start] == ' ') {
       ++start;
@@ -73,9 +73,9 @@ std::vector<std::string> ReferenceSplit(std::string_view line, std::size_t dataF
 
 void CheckHeader(std::string_view statement) {
   // One model for many calls: a fresh one costs a block of a megabyte for its code lines.
-  static auto model = std::make_unique<app::AnalysisModel>();
+  static auto model = std::make_unique<model::AnalysisModel>();
   if (model->CodeLines.size() > 100000) {
-    model = std::make_unique<app::AnalysisModel>();
+    model = std::make_unique<model::AnalysisModel>();
   }
   model->Procedures.clear();
   model->CodeLines.Append(statement);
@@ -83,13 +83,13 @@ void CheckHeader(std::string_view statement) {
   Check(found == 0 || found == 1);
   Check(model->Procedures.size() == static_cast<std::size_t>(found));
   if (found == 1) {
-    const app::ProcedureRecord& record = model->Procedures.front();
-    Check(app::UpperCase(statement.substr(0, 9)) == "PROCEDURE");
+    const model::ProcedureRecord& record = model->Procedures.front();
+    Check(model::UpperCase(statement.substr(0, 9)) == "PROCEDURE");
     Check(record.firstLine == static_cast<std::int32_t>(model->CodeLines.size()) - 1);
     Check(record.lastLine == 0 && record.level == 0);
     Check(record.kind >= 1 && record.kind <= 3);
-    Check(record.name == app::Trim(record.name));
-    Check(record.nameKey == app::Crc32(app::UpperCase(record.name)));
+    Check(record.name == model::Trim(record.name));
+    Check(record.nameKey == model::Crc32(model::UpperCase(record.name)));
     for (std::size_t i = 0; i < record.parameters.size(); ++i) {
       Check(record.parameters[i] != ' ' || (i > 0 && record.parameters[i - 1] == ','));
     }
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& statement : got) {
     const intake::StatementKey key = intake::MakeStatementKey(statement);
     Check(key.length <= 14);
-    Check(key.view() == app::Trim(app::UpperCase(std::string_view(statement).substr(0, 14))));
+    Check(key.view() == model::Trim(model::UpperCase(std::string_view(statement).substr(0, 14))));
     const StatementKind kind = intake::ClassifyStatement(statement, inEnumeration, inStructure);
     Check(kind == testsupport::ReferenceKind(statement, inEnumeration, inStructure));
     if (kind == StatementKind::kCode) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/text.h"
+#include "model/text.h"
 
 namespace testsupport {
 
@@ -11,7 +11,7 @@ using intake::StatementKind;
 namespace {
 
 bool StartsWithUpper(std::string_view text, std::string_view upper) {
-  return text.size() >= upper.size() && app::UpperCase(text.substr(0, upper.size())) == upper;
+  return text.size() >= upper.size() && model::UpperCase(text.substr(0, upper.size())) == upper;
 }
 
 bool IsWordChar(unsigned char c) {
@@ -27,7 +27,7 @@ bool StartsWithWord(std::string_view text, std::string_view upper) {
 }  // namespace
 
 StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStructure) {
-  const std::string key(app::Trim(app::UpperCase(s.substr(0, 14))));
+  const std::string key(model::Trim(model::UpperCase(s.substr(0, 14))));
   if (key.empty()) {
     return StatementKind::kDrop;
   }
@@ -37,7 +37,7 @@ StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStruc
     }
   }
   if (key == "ENUMERATION" || StartsWithUpper(s, "ENUMERATION ") ||
-      StartsWithUpper(s, "ENUMERATIONBINARY ") || app::UpperCase(s) == "ENUMERATIONBINARY") {
+      StartsWithUpper(s, "ENUMERATIONBINARY ") || model::UpperCase(s) == "ENUMERATIONBINARY") {
     return StatementKind::kOpenEnumeration;
   }
   if (key == "ENDENUMERATION") {

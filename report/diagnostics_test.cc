@@ -1,10 +1,10 @@
-#include "app/diagnostics.h"
+#include "report/diagnostics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace app {
+namespace report {
 namespace {
 
 TEST(Diagnostics, EachProblemIsOneLine) {
@@ -28,4 +28,4 @@ TEST(Diagnostics, EachProblemIsOneLine) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace report

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace model {
 
 // a..z become A..Z and the bytes E0..FF become C0..DF; every other byte stays.
 [[nodiscard]] inline unsigned char UpperByte(unsigned char c) {
@@ -39,4 +39,4 @@ namespace app {
 // Crc32 of the upper-cased text, without making that text.
 [[nodiscard]] std::uint32_t Crc32Upper(std::string_view bytes);
 
-}  // namespace app
+}  // namespace model

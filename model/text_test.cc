@@ -1,10 +1,10 @@
-#include "app/text.h"
+#include "model/text.h"
 
 #include <gtest/gtest.h>
 
-#include "app/text_list.h"
+#include "model/text_list.h"
 
-namespace app {
+namespace model {
 namespace {
 
 TEST(Crc32, KnownKeys) {
@@ -100,4 +100,4 @@ TEST(TextList, KeepsTextsOfEveryLengthAcrossChunks) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace model

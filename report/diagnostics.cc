@@ -1,8 +1,8 @@
-#include "app/diagnostics.h"
+#include "report/diagnostics.h"
 
 #include "platform/platform.h"
 
-namespace app {
+namespace report {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string Quoted(const std::string& path) {
   return "'" + path + "'";
 }
 
-}  // namespace app
+}  // namespace report

@@ -1,4 +1,4 @@
-#include "app/text_list.h"
+#include "model/text_list.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 
-namespace app {
+namespace model {
 
 namespace {
 
@@ -155,4 +155,4 @@ void TextList::RemoveRanges(const std::vector<std::pair<std::size_t, std::size_t
   count_ = write;
 }
 
-}  // namespace app
+}  // namespace model

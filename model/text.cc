@@ -1,8 +1,8 @@
-#include "app/text.h"
+#include "model/text.h"
 
 #include <array>
 
-namespace app {
+namespace model {
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);
@@ -66,4 +66,4 @@ std::uint32_t Crc32Upper(std::string_view bytes) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-}  // namespace app
+}  // namespace model

@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 
-namespace app {
+namespace model {
 
 template <class T>
 struct PageAllocator {
@@ -55,4 +55,4 @@ bool operator!=(const PageAllocator<T>&, const PageAllocator<U>&) {
 template <class T>
 using PageVector = std::vector<T, PageAllocator<T>>;
 
-}  // namespace app
+}  // namespace model

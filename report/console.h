@@ -3,11 +3,11 @@
 
 #include <string_view>
 
-namespace app {
+namespace report {
 
 // Writes the text and ends the line with LF alone.
 void PrintLine(std::string_view text);
 // Writes the text without ending the line.
 void Print(std::string_view text);
 
-}  // namespace app
+}  // namespace report

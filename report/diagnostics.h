@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace app {
+namespace report {
 
 // "kelvarin: <message>"; the run ends with exit code 1.
 void ReportError(const std::string& message);
@@ -17,4 +17,4 @@ void ReportWarning(const std::string& message);
 // "'path': reason", the usual way of naming a file and what went wrong with it.
 [[nodiscard]] std::string Quoted(const std::string& path);
 
-}  // namespace app
+}  // namespace report

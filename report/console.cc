@@ -1,10 +1,10 @@
-#include "app/console.h"
+#include "report/console.h"
 
 #include <string>
 
 #include "platform/platform.h"
 
-namespace app {
+namespace report {
 
 void PrintLine(std::string_view text) {
   std::string bytes(text);
@@ -16,4 +16,4 @@ void Print(std::string_view text) {
   platform::ConsoleWrite(std::string(text));
 }
 
-}  // namespace app
+}  // namespace report

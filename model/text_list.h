@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace app {
+namespace model {
 
 class TextList {
  public:
@@ -125,4 +125,4 @@ class TextList {
   std::size_t nextBlock_ = std::size_t{1} << 16;  // size of the next shared block
 };
 
-}  // namespace app
+}  // namespace model

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/page_allocator.h"
-#include "app/text_list.h"
+#include "model/page_allocator.h"
+#include "model/text_list.h"
 
-namespace app {
+namespace model {
 
 struct ProcedureRecord {
   std::string name;             // as written in the header, case kept, trimmed
@@ -40,4 +40,4 @@ struct AnalysisModel {
   std::int32_t procedureCount = 0;
 };
 
-}  // namespace app
+}  // namespace model
