@@ -41,10 +41,10 @@ void RunAnalysis(model::AnalysisModel& model, const Parameters& params) {
     return;
   }
   const std::string directory(model::DirectoryPart(sourcePath));
-  model.includeBase = directory;
   report::PrintLine("Path: " + directory);
   report::Print("Reading: " + std::string(model::FilePart(sourcePath)) + "..");
-  intake::ReadSource(model, sourcePath);
+  intake::ReadState readState(directory);
+  intake::ReadSource(model, readState, sourcePath);
   report::PrintLine("done");
   model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
   report::PrintLine("Found " + std::to_string(model.procedureCount) + " Procedures");

@@ -39,13 +39,13 @@ void CatchUp(const model::AnalysisModel& model, IncludeIndex& index) {
 // no file is found there and the folder of the including file is another folder, the path is
 // tried beside the including file, as the compiler does since 5.30: projects whose subfolder
 // files include their neighbours would otherwise lose those files.
-std::string PlacePath(const model::AnalysisModel& model, std::string_view written,
+std::string PlacePath(const std::string& includeBase, std::string_view written,
                       std::string_view includerFolder) {
   if (IsAbsolute(written)) {
     return std::string(written);
   }
-  std::string path = model.includeBase + std::string(written);
-  if (includerFolder != model.includeBase && !NamesFile(path)) {
+  std::string path = includeBase + std::string(written);
+  if (includerFolder != includeBase && !NamesFile(path)) {
     std::string beside = std::string(includerFolder) + std::string(written);
     if (NamesFile(beside)) {
       return beside;
@@ -56,8 +56,9 @@ std::string PlacePath(const model::AnalysisModel& model, std::string_view writte
 
 }  // namespace
 
-std::string ResolveInclude(model::AnalysisModel& model, IncludeIndex& index,
+std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
                            std::string_view statement, std::string_view includerFolder) {
+  IncludeIndex& index = state.includes;
   const bool onceOnly =
       !statement.empty() && model::UpperByte(static_cast<unsigned char>(statement[0])) == 'X';
   const std::size_t quote = statement.find('"');
@@ -66,7 +67,7 @@ std::string ResolveInclude(model::AnalysisModel& model, IncludeIndex& index,
   if (!written.empty()) {
     written.remove_suffix(1);  // the closing quote in a well-formed statement
   }
-  std::string path = PlacePath(model, written, includerFolder);
+  std::string path = PlacePath(state.includeBase, written, includerFolder);
   const std::uint32_t key = model::Crc32(path);
   if (key == 0) {
     return {};

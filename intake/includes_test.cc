@@ -21,11 +21,10 @@ struct Step {
 
 void RunSteps(const std::string& base, const std::vector<Step>& steps) {
   model::AnalysisModel model;
-  model.includeBase = base;
-  IncludeIndex index;
+  ReadState state(base);
   for (const Step& s : steps) {
     SCOPED_TRACE(s.statement);
-    EXPECT_EQ(s.want, ResolveInclude(model, index, s.statement, base));
+    EXPECT_EQ(s.want, ResolveInclude(model, state, s.statement, base));
     EXPECT_EQ(s.records, model.Includes.size());
   }
 }
@@ -47,10 +46,9 @@ TEST(ResolveInclude, OnceOnlyGoesByPathKey) {
 
 TEST(ResolveInclude, RecordsWhatItReturns) {
   model::AnalysisModel model;
-  model.includeBase = "C:\\src\\";
-  IncludeIndex index;
-  ASSERT_EQ("C:\\src\\x.pbi", ResolveInclude(model, index, "XIncludeFile \"x.pbi\"", "C:\\src\\"));
-  ASSERT_EQ("C:\\src\\y.pbi", ResolveInclude(model, index, "IncludeFile \"y.pbi\"", "C:\\src\\"));
+  ReadState state("C:\\src\\");
+  ASSERT_EQ("C:\\src\\x.pbi", ResolveInclude(model, state, "XIncludeFile \"x.pbi\"", "C:\\src\\"));
+  ASSERT_EQ("C:\\src\\y.pbi", ResolveInclude(model, state, "IncludeFile \"y.pbi\"", "C:\\src\\"));
   ASSERT_EQ(2u, model.Includes.size());
   EXPECT_EQ("C:\\src\\x.pbi", model.Includes[0].path);
   EXPECT_EQ(model::Crc32("C:\\src\\x.pbi"), model.Includes[0].pathKey);
@@ -85,9 +83,8 @@ TEST(ResolveInclude, PathForms) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model;
-    model.includeBase = c.base;
-    IncludeIndex index;
-    EXPECT_EQ(c.want, ResolveInclude(model, index, c.statement, c.base));
+    ReadState state(c.base);
+    EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, c.base));
     EXPECT_EQ(c.want.empty() ? 0u : 1u, model.Includes.size());
   }
 }
@@ -119,9 +116,8 @@ TEST(ResolveInclude, LooksBesideTheIncluderWhenTheBaseHasNoSuchFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model;
-    model.includeBase = root;
-    IncludeIndex index;
-    EXPECT_EQ(c.want, ResolveInclude(model, index, c.statement, c.includerFolder));
+    ReadState state(root);
+    EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, c.includerFolder));
     ASSERT_EQ(1u, model.Includes.size());
     EXPECT_EQ(c.want, model.Includes[0].path);
   }
@@ -131,10 +127,9 @@ TEST(ResolveInclude, OnceOnlyRefusesTheSameFileUnderAnotherSpelling) {
   testsupport::TempDir dir;
   dir.Write("lib/Unknwn.pbi", "x = 1\n");
   model::AnalysisModel model;
-  model.includeBase = dir.path();
-  IncludeIndex index;
+  ReadState state(dir.path());
   auto resolve = [&](const std::string& statement) {
-    return ResolveInclude(model, index, statement, dir.path());
+    return ResolveInclude(model, state, statement, dir.path());
   };
   EXPECT_EQ(dir.path() + "lib/Unknwn.pbi", resolve("XIncludeFile \"lib/Unknwn.pbi\""));
   EXPECT_EQ("", resolve("XIncludeFile \"lib/../lib/Unknwn.pbi\""));
@@ -148,10 +143,9 @@ TEST(ResolveInclude, IndexCatchesUpWithRecordsMadeWithoutIt) {
   testsupport::TempDir dir;
   dir.Write("a.pbi", "x = 1\n");
   model::AnalysisModel model;
-  model.includeBase = dir.path();
-  IncludeIndex first;
+  ReadState first(dir.path());
   ASSERT_FALSE(ResolveInclude(model, first, "IncludeFile \"a.pbi\"", dir.path()).empty());
-  IncludeIndex fresh;
+  ReadState fresh(dir.path());
   EXPECT_EQ("", ResolveInclude(model, fresh, "XIncludeFile \"./a.pbi\"", dir.path()));
 }
 

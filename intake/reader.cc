@@ -19,13 +19,12 @@ namespace {
 
 // What one run of the reader keeps across files.
 struct ReadContext {
-  ReadContext(model::AnalysisModel& m, const ReadLimits& l)
-      : model(m), limits(l), driverBase(m.includeBase) {}
+  ReadContext(model::AnalysisModel& m, ReadState& s, const ReadLimits& l)
+      : model(m), state(s), limits(l) {}
   model::AnalysisModel& model;
+  ReadState& state;
   const ReadLimits& limits;
-  std::string driverBase;        // the include base the run started with
-  std::size_t includeReads = 0;  // include files read so far, repeats counted
-  IncludeIndex includes;
+  std::size_t includeReads = 0;               // include files read so far, repeats counted
   std::vector<platform::FileIdentity> chain;  // the files being read, the main file first
   std::deque<std::string> lines;              // one line buffer per nesting depth, reused
 };
@@ -78,8 +77,7 @@ bool IsBeingRead(const ReadContext& context, const platform::FileIdentity& id) {
 }
 
 void ReadInclude(ReadContext& context, const SourceFile& source, std::string_view statement) {
-  const std::string path =
-      ResolveInclude(context.model, context.includes, statement, source.folder);
+  const std::string path = ResolveInclude(context.model, context.state, statement, source.folder);
   if (path.empty()) {
     return;  // nothing to read: no path, or a once-only file that was read already
   }
@@ -126,7 +124,8 @@ void TakeStatement(ReadContext& context, SourceFile& source, std::string_view st
       return;
     case StatementKind::kIncludePath:
       model.CodeLines.Append(statement);
-      model.includeBase = IncludeBaseAfter(statement, source.folder, context.driverBase);
+      context.state.includeBase =
+          IncludeBaseAfter(statement, source.folder, context.state.mainFolder);
       return;
     case StatementKind::kOpenDataSection:
       model.CodeLines.Append(statement);
@@ -208,8 +207,8 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
     return;
   }
   context.chain.push_back(id);
-  SourceFile source{
-      path, includer == nullptr ? context.driverBase : std::string(model::DirectoryPart(path))};
+  SourceFile source{path, includer == nullptr ? context.state.mainFolder
+                                              : std::string(model::DirectoryPart(path))};
   source.format = textio::DetectTextFormat(file);
   context.model.textFormat = source.format;
   ReadLines(context, source, file);
@@ -223,8 +222,9 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
 
 }  // namespace
 
-void ReadSource(model::AnalysisModel& model, const std::string& path, const ReadLimits& limits) {
-  ReadContext context(model, limits);
+void ReadSource(model::AnalysisModel& model, ReadState& state, const std::string& path,
+                const ReadLimits& limits) {
+  ReadContext context(model, state, limits);
   ReadFile(context, path, nullptr);
 }
 

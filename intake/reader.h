@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "intake/read_state.h"
 #include "model/model.h"
 
 namespace intake {
@@ -15,10 +16,11 @@ struct ReadLimits {
   std::size_t maxIncludeReads = 100000;  // include files read in all, repeats counted
 };
 
-// Reads the main source file, with model.includeBase already set to its folder. A main file
-// that cannot be read is an error, an include that cannot be read a warning (app/diagnostics);
-// either way reading goes on with what can be read.
-void ReadSource(model::AnalysisModel& model, const std::string& path,
+// Reads the main source file into the model; `state` starts with the main file's folder and
+// keeps what reading leaves behind. A main file that cannot be read is an error, an include
+// that cannot be read a warning (report/diagnostics); either way reading goes on with what can
+// be read.
+void ReadSource(model::AnalysisModel& model, ReadState& state, const std::string& path,
                 const ReadLimits& limits = {});
 
 }  // namespace intake

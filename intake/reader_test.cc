@@ -50,10 +50,14 @@ std::string Utf16Le(const std::string& text) {
 // Reads `path` as the driver does, with the include base set to its folder; returns what
 // went to standard error.
 std::string Read(model::AnalysisModel& model, const std::string& path,
-                 const ReadLimits& limits = {}) {
-  model.includeBase = path.substr(0, path.find_last_of("\\/") + 1);
+                 const ReadLimits& limits = {}, ReadState* after = nullptr) {
+  ReadState state(path.substr(0, path.find_last_of("\\/") + 1));
+  if (after != nullptr) {
+    *after = state;
+  }
+  ReadState& used = after != nullptr ? *after : state;
   testing::internal::CaptureStderr();
-  ReadSource(model, path, limits);
+  ReadSource(model, used, path, limits);
   return testing::internal::GetCapturedStderr();
 }
 
@@ -200,7 +204,8 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
                                                       "\r\n"));
 
   model::AnalysisModel model;
-  const std::string errors = Read(model, main);
+  ReadState state;
+  const std::string errors = Read(model, main, {}, &state);
 
   EXPECT_EQ((Texts{"#Title = \"Caf\xE9\"", "Enumeration", "#A", "#B", "EndEnumeration",
                    "#Common = 1", "#Inside = 2", "Enumeration 5", "#Open"}),
@@ -255,7 +260,7 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
     EXPECT_EQ(includes[i].path, model.Includes[i].path);
     EXPECT_EQ(includes[i].onceOnly, model.Includes[i].onceOnly);
   }
-  EXPECT_EQ(proj, model.includeBase);
+  EXPECT_EQ(proj, state.includeBase);
   EXPECT_EQ(2, model.textFormat);
   EXPECT_EQ("kelvarin: warning: " + proj + "lib/b\\util.pbi: include '" + proj +
                 "lib/b\\../../main.pb': include cycle, skipped\n"

@@ -35,7 +35,6 @@ struct AnalysisModel {
   TextList StructureLines;
   PageVector<ProcedureRecord> Procedures;
   std::vector<IncludeRecord> Includes;
-  std::string includeBase;
   int textFormat = 2;  // a textio::TextFormat tag
   std::int32_t procedureCount = 0;
 };
