@@ -10,6 +10,7 @@
 #include "analysis/call_scanner.h"
 #include "model/text.h"
 #include "report/console.h"
+#include "textio/byte_scan.h"
 
 namespace analysis {
 
@@ -64,7 +65,7 @@ class CallBatch {
     for (std::size_t i = 0; i < pending_; ++i) {
       const std::size_t first = index_.First(calls_[i].key);
       if (first != ProcedureIndex::kNone) {
-        __builtin_prefetch(&model_.Procedures[first]);
+        textio::Prefetch(&model_.Procedures[first]);
         calls_[found++] = {static_cast<std::uint32_t>(first), calls_[i].times};
       }
     }
@@ -169,7 +170,7 @@ std::size_t HomeSlot(std::uint32_t key, unsigned bits) {
 
 void ProcedureIndex::Prefetch(std::uint32_t key) const {
   if (!slots.empty()) {
-    __builtin_prefetch(&slots[HomeSlot(key, slotBits)]);
+    textio::Prefetch(&slots[HomeSlot(key, slotBits)]);
   }
 }
 

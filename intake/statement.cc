@@ -197,7 +197,7 @@ void MarkLine(std::string_view line, LineCursor& cursor) {
     const textio::Bytes16 bytes(at);
     unsigned marks = bytes.Match('"') | bytes.Match('\'') | bytes.Match(';') | bytes.Match(':');
     while (marks != 0) {
-      const auto bit = static_cast<std::size_t>(__builtin_ctz(marks));
+      const auto bit = static_cast<std::size_t>(textio::LowestSetBit(marks));
       marks &= marks - 1;
       switch (at[bit]) {
         case '"':

@@ -12,11 +12,12 @@
 
 namespace model {
 
+// Blocks of memory from this size on come in whole pages.
+inline constexpr std::size_t kPagesFrom = std::size_t{2} << 20;
+
 template <class T>
 struct PageAllocator {
   using value_type = T;
-  static constexpr std::size_t kPagesFrom = std::size_t{2} << 20;
-
   PageAllocator() = default;
   template <class U>
   PageAllocator(const PageAllocator<U>&) {}  // NOLINT: converting, as allocators are

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "model/page_allocator.h"
 #include "platform/platform.h"
 
 namespace model {
@@ -14,7 +15,6 @@ namespace {
 // Shared blocks grow from 64 KiB to this size; memory from kPagesFrom on comes in whole pages.
 // The unused end of a block is never touched, so it costs address space, not memory.
 constexpr std::size_t kLargestBlock = std::size_t{32} << 20;
-constexpr std::size_t kPagesFrom = std::size_t{2} << 20;
 
 }  // namespace
 

@@ -28,6 +28,16 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   return ~(((x & ~kHighBits) + ~kHighBits) | x | ~kHighBits);
 }
 
+// The 0-based index of the lowest set bit; `bits` must not be 0.
+[[nodiscard]] inline unsigned LowestSetBit(unsigned bits) {
+  return static_cast<unsigned>(__builtin_ctz(bits));
+}
+
+// Asks the processor to fetch the memory at `address` ahead of a use that follows soon.
+inline void Prefetch(const void* address) {
+  __builtin_prefetch(address);
+}
+
 // 1 when a mask of BytesEqual has an odd number of bytes set, else 0.
 [[nodiscard]] inline unsigned OddCount(std::uint64_t mask) {
   return static_cast<unsigned>((((mask >> 7) * kEveryByte) >> 56) & 1u);

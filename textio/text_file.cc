@@ -131,7 +131,7 @@ const char* FindLineEnd(const char* q, const char* stop) {
     const Bytes16 bytes(q);
     const unsigned ends = bytes.Match('\n') | bytes.Match('\r') | bytes.Match('\0');
     if (ends != 0) {
-      return q + __builtin_ctz(ends);
+      return q + LowestSetBit(ends);
     }
     q += Bytes16::kSize;
   }
