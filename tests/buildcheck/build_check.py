@@ -1,0 +1,720 @@
+#!/usr/bin/env python3
+"""Build checker for one merged PureBasic source file.
+
+    build_check.py [--reference NAIVE.pb] OUTPUT.pb
+
+Prints `LINE: message` for each thing that would stop the compiler from building OUTPUT.pb and
+exits 1 when there is any, else 0. It models (see pbsource.py for the lexing):
+
+- scopes: main code, `DeclareModule X` (the public part of X), `Module X`, and
+  `UseModule` / `UnuseModule` (a UseModule anywhere in a scope counts for the whole scope);
+- compiler branches: each CompilerIf/CompilerSelect opens a condition, each
+  CompilerElseIf/CompilerElse/CompilerCase/CompilerDefault a new branch of it. Definitions
+  clash only when they sit on exactly the same branch path;
+- Macro ... EndMacro bodies are text and are skipped (their names still count as callable).
+
+It reports:
+
+- a constant, structure or procedure defined twice on the same path of the same scope (a
+  constant defined again with the same value, or a structure with the same body, is accepted);
+  a `#Constant` statement without a value outside an Enumeration;
+- a Declare with no procedure of that name in its scope (DeclareModule X needs Module X);
+- `Mod::Name(`, `Mod::#Const` and `.Mod::Type` when Mod has no DeclareModule, or its
+  DeclareModule does not mention the name;
+- a constant or structure used in a module that only the main code defines;
+- with --reference (the naive merge of the same main file): a call of a procedure that the
+  reference defines where the call can see it but the output no longer defines there;
+- statements cut apart: `Mod` / `::Name` or `Mod:` / `:Name` across two lines, a dangling
+  `::`, parentheses that do not balance, a string not closed on its line;
+- IncludeBinary (and any IncludeFile left over) naming a file that does not exist, resolved
+  from the output's folder and the IncludePath in force.
+
+What it cannot judge: grammar beyond the statement shapes above, types, expressions, macro
+expansion (a procedure called only from a macro body is not required), which compiler branch
+is taken (every branch is read), variables, labels and built-in names (a name the file itself
+does not define is taken to be built in), arguments it cannot evaluate (not reported), absolute
+Windows paths (drive letters) and #PB_Compiler_Home without PUREBASIC_HOME.
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import pbsource  # noqa: E402
+from pbsource import CONST, ID, OP, SCOPE, keyword  # noqa: E402
+from constant_values import EnumerationCounter, certainly_differ, value_key  # noqa: E402
+
+MAIN = ""   # the scope key of the main code; a module's scope key is its lower-case name
+
+PROCEDURE_WORDS = frozenset(w + s for w in ("procedure", "procedurec", "proceduredll",
+                                             "procedurecdll") for s in ("", "$"))
+DECLARE_WORDS = frozenset(w + s for w in ("declare", "declarec", "declaredll", "declarecdll")
+                          for s in ("", "$"))
+PROTOTYPE_WORDS = frozenset(("prototype", "prototypec", "prototype$", "prototypec$"))
+ARRAY_WORDS = frozenset(("dim", "redim", "newlist", "newmap", "array", "list", "map"))
+NOT_CALL_BEFORE = frozenset((".", "\\"))
+COMPILER_WORDS = frozenset(("compilerif", "compilerselect", "compilerelseif", "compilerelse",
+                            "compilercase", "compilerdefault", "compilerendif",
+                            "compilerendselect"))
+BLOCK_ENDS = {"structure": "endstructure", "interface": "endinterface",
+              "import": "endimport", "importc": "endimport"}
+
+
+def scope_name(scope):
+    return "the main code" if scope == MAIN else "module " + scope
+
+
+class Definition(object):
+    __slots__ = ("scope", "path", "name", "line", "key", "text")
+
+    def __init__(self, scope, path, name, line, key=None, text=""):
+        self.scope, self.path, self.name, self.line = scope, path, name, line
+        self.key, self.text = key, text
+
+
+class FileModel(object):
+    """What one file defines and uses, read in one pass over its statements."""
+
+    def __init__(self, path, text, home=None):
+        self.path = path
+        self.folder = os.path.dirname(os.path.abspath(path))
+        self.lines = pbsource.physical_lines(text)
+        self.reports = []
+        self.finder = pbsource.FileFinder()
+        self.builtins = pbsource.builtin_constants(path, home)
+        self.string_constants = {}        # for include arguments: last definition read wins
+        self.constant_values = {}         # known values, for telling repeats from clashes
+        self.include_path = None
+        # What the file defines.
+        self.modules_declared = {}        # module -> line of DeclareModule
+        self.public_words = {}            # module -> lower-case words its DeclareModule mentions
+        self.public_constants = {}        # module -> constants its DeclareModule mentions
+        self.procedures = {}              # scope -> {name: [Definition]}
+        self.declared = {}                # module -> names declared in its DeclareModule
+        self.uses = {}                    # scope -> modules it uses
+        self.constant_defs = []
+        self.structure_defs = []
+        self.procedure_defs = []
+        self.declares = []                # (scope, name, text, line)
+        self.other_callables = set()      # arrays, lists, maps, macros, imports, variables
+        self.typed_names = []             # (name, type) pairs, for prototype-typed variables
+        self.prototypes = set()
+        self.macro_made_procedures = set()
+        self.macros_make_unknown_procedures = False
+        # Uses, judged after the pass.
+        self.module_refs = []             # (scope, module, name, kind, line, glued)
+        self.constant_uses = []           # (scope, name, line) inside modules
+        self.type_uses = []               # (scope, name, line) inside modules
+        self.calls = []                   # (scope, module or None, name, display, line)
+        # Reading state.
+        self.scope = MAIN
+        self.in_declare_module = False
+        self.conditions = []              # [condition id, branch number, words under Defined()]
+        self.guard_words = frozenset()    # names some open condition tests with Defined()
+        self.condition_count = 0
+        self.path_key = ()
+        self.macro = None                 # the name of the macro whose body is being read
+        self.block = None                 # (end word, structure Definition or None)
+        self.enumeration = None
+        self.enumeration_states = {}
+        self.structure_body = None
+
+    # -- reading -------------------------------------------------------------------------------
+
+    def read(self):
+        previous = None
+        for logical in pbsource.logical_lines(self.lines):
+            if logical.asm:
+                previous = None
+                continue
+            if logical.unclosed_line and self.macro is None:
+                self.report(logical.unclosed_line, "string not closed on its line")
+            if previous is not None and self.macro is None:
+                self.check_cut_between(previous, logical)
+            for statement in logical.statements:
+                if statement:
+                    self.statement(statement)
+            previous = logical
+        return self
+
+    def report(self, line, message):
+        self.reports.append((line, message))
+
+    def set_path(self):
+        self.path_key = tuple((c[0], c[1]) for c in self.conditions)
+        self.guard_words = frozenset(w for c in self.conditions for w in c[2])
+
+    def statement(self, statement):
+        word = keyword(statement)
+        if word == "runtime" and len(statement) > 1:
+            statement = statement[1:]
+            word = keyword(statement)
+        if self.macro is not None:
+            self.macro_body_statement(statement, word)
+            return
+        if self.block is not None:
+            self.block_statement(statement, word)
+            return
+        if self.enumeration is not None:
+            self.enumeration_statement(statement, word)
+            return
+        handler = STATEMENT_HANDLERS.get(word)
+        if handler is not None and handler(self, statement) is not False:
+            return
+        if word in PROCEDURE_WORDS:
+            self.procedure(statement)
+        elif word in DECLARE_WORDS:
+            self.declare(statement)
+        elif word in PROTOTYPE_WORDS:
+            name = _name_after_type(statement, 1)
+            if name is not None:
+                self.prototypes.add(name.low)
+        elif word in BLOCK_ENDS:
+            self.open_block(statement, word)
+        elif statement[0].kind == CONST:
+            self.constant_statement(statement)
+        else:
+            self.scan_uses(statement)
+
+    # -- scopes and branches --------------------------------------------------------------------
+
+    def enter_module(self, statement, declare):
+        if len(statement) < 2 or statement[1].kind != ID:
+            return
+        name = statement[1].low
+        self.scope = name
+        self.in_declare_module = declare
+        if declare:
+            self.modules_declared.setdefault(name, statement[0].line)
+            self.public_words.setdefault(name, set())
+            self.public_constants.setdefault(name, set())
+
+    def leave_module(self, statement):
+        self.scope = MAIN
+        self.in_declare_module = False
+
+    def use_module(self, statement):
+        if len(statement) >= 2 and statement[1].kind == ID:
+            self.uses.setdefault(self.scope, set()).add(statement[1].low)
+
+    def open_condition(self, statement):
+        self.condition_count += 1
+        self.conditions.append([self.condition_count, 0, _defined_words(statement)])
+        self.set_path()
+
+    def next_branch(self, statement):
+        if self.conditions:
+            self.conditions[-1][1] += 1
+            self.conditions[-1][2] = self.conditions[-1][2] | _defined_words(statement)
+            self.set_path()
+
+    def close_condition(self, statement):
+        if self.conditions:
+            self.conditions.pop()
+            self.set_path()
+
+    # -- macros and blocks ----------------------------------------------------------------------
+
+    def open_macro(self, statement):
+        if len(statement) >= 2 and statement[1].kind == ID:
+            self.macro = statement[1].low
+            self.other_callables.add(self.macro)
+            self.note_public(statement)
+        else:
+            self.macro = ""
+
+    def macro_body_statement(self, statement, word):
+        if word == "endmacro":
+            self.macro = None
+            return
+        if word in PROCEDURE_WORDS:
+            name = _name_after_type(statement, 1)
+            if name is not None:
+                self.macro_made_procedures.add(name.low)
+            if any(t.text == "#" for t in statement):
+                self.macros_make_unknown_procedures = True
+
+    def open_block(self, statement, word):
+        definition = None
+        if word == "structure":
+            name = statement[1] if len(statement) >= 2 and statement[1].kind == ID else None
+            if name is not None:
+                definition = Definition(self.scope, self.path_key, name.low, name.line,
+                                        key=[], text=name.text)
+                self.structure_defs.append(definition)
+            self.scan_uses(statement[2:], calls=False)
+        self.note_public(statement)
+        self.block = (BLOCK_ENDS[word], definition, word)
+
+    def block_statement(self, statement, word):
+        end, definition, opener = self.block
+        if word == end:
+            if definition is not None:
+                definition.key = tuple(definition.key)
+            self.block = None
+            return
+        if definition is not None:
+            definition.key.append(tuple(t.low for t in statement))
+        if opener.startswith("import"):
+            name = _name_after_type(statement, 0)
+            if name is not None:
+                self.other_callables.add(name.low)
+        self.note_public(statement)
+        self.scan_uses(statement, calls=False)
+
+    # -- enumerations and constants -------------------------------------------------------------
+
+    def open_enumeration(self, statement):
+        self.enumeration = EnumerationCounter(statement, self.enumeration_states,
+                                              self.numeric_constants())
+        self.note_public(statement)
+        self.scan_uses(statement[1:], calls=False)
+
+    def enumeration_statement(self, statement, word):
+        if word in COMPILER_WORDS:
+            STATEMENT_HANDLERS[word](self, statement)
+            self.enumeration.compiler_directive(word)
+            return
+        if word == "endenumeration":
+            self.enumeration.close(self.enumeration_states)
+            self.enumeration = None
+            return
+        if statement[0].kind == CONST:
+            value_tokens = statement[2:] if len(statement) > 1 and statement[1].text == "=" else None
+            key = self.enumeration.member(value_tokens, self.numeric_constants())
+            self.define_constant(statement[0], key, statement[1:])
+            self.scan_uses(statement[1:], calls=False)
+
+    def numeric_constants(self):
+        return self.constant_values
+
+    def constant_statement(self, statement):
+        definition = pbsource.constant_definition(statement)
+        if definition is None:
+            self.report(statement[0].line, "constant %s has no value and is not in an "
+                        "Enumeration" % statement[0].text)
+            self.scan_uses(statement)
+            return
+        name, value = definition
+        text_value = pbsource.evaluate(value, self.string_constants, self.builtins)
+        if text_value is None:
+            self.string_constants.pop(name, None)
+        else:
+            self.string_constants[name] = text_value
+        self.define_constant(statement[0], value_key(value, self.constant_values), value)
+        self.scan_uses(value)
+
+    def define_constant(self, token, key, value_tokens):
+        if key is not None and key[0] in ("n", "s"):
+            self.constant_values[token.low] = key[1]
+        else:
+            self.constant_values.pop(token.low, None)
+        self.constant_defs.append(Definition(self.scope, self.path_key, token.low, token.line,
+                                             key=key, text=token.text))
+        if self.in_declare_module:
+            self.public_constants[self.scope].add(token.low)
+
+    # -- procedures and declares ----------------------------------------------------------------
+
+    def procedure(self, statement):
+        name = _name_after_type(statement, 1)
+        if name is None:
+            return
+        definition = Definition(self.scope, self.path_key, name.low, name.line, text=name.text)
+        self.procedure_defs.append(definition)
+        self.procedures.setdefault(self.scope, {}).setdefault(name.low, []).append(definition)
+        self.note_parameters(statement)
+        self.scan_uses(statement, calls=False)
+
+    def declare(self, statement):
+        name = _name_after_type(statement, 1)
+        if name is None:
+            return
+        self.declares.append((self.scope, name.low, name.text, name.line))
+        if self.in_declare_module:
+            self.declared.setdefault(self.scope, set()).add(name.low)
+            self.note_public(statement)
+        self.note_parameters(statement)
+        self.scan_uses(statement, calls=False)
+
+    def note_parameters(self, statement):
+        for index, token in enumerate(statement[:-1]):
+            if token.kind == ID and token.low in ARRAY_WORDS and statement[index + 1].kind == ID:
+                self.other_callables.add(statement[index + 1].low)
+
+    def note_public(self, statement):
+        if not self.in_declare_module:
+            return
+        words = self.public_words[self.scope]
+        constants = self.public_constants[self.scope]
+        for token in statement:
+            if token.kind == ID:
+                words.add(token.low)
+            elif token.kind == CONST:
+                constants.add(token.low)
+
+    # -- includes -------------------------------------------------------------------------------
+
+    def include_statement(self, statement):
+        word = statement[0].low
+        value = pbsource.evaluate(statement[1:], self.string_constants, self.builtins)
+        if value is None:
+            return
+        if word == "includepath":
+            self.include_path = None if value == "" else self.finder.join(self.folder, value)
+            return
+        base = self.include_path or self.folder
+        if self.finder.find(base, value) is None:
+            what = "IncludeBinary" if word == "includebinary" else "included"
+            full = self.finder.join(base, value)
+            if full is not None:
+                self.report(statement[0].line, "%s file not found: %s" % (what, full))
+
+    # -- uses -----------------------------------------------------------------------------------
+
+    def array_statement(self, statement):
+        """Dim / ReDim / NewList / NewMap, also after Global, Protected, Define ..."""
+        for index, token in enumerate(statement[:-1]):
+            if token.kind == ID and token.low in ARRAY_WORDS and statement[index + 1].kind == ID:
+                self.other_callables.add(statement[index + 1].low)
+        self.note_public(statement)
+        self.scan_uses(statement, calls=False)
+
+    def declaration_statement(self, statement):
+        if any(t.kind == ID and t.low in ARRAY_WORDS for t in statement):
+            self.array_statement(statement)
+            return
+        self.note_public(statement)
+        self.scan_uses(statement)
+
+    def scan_uses(self, tokens, calls=True):
+        """Module references, calls, and (inside modules) constant and type uses."""
+        in_module = self.scope != MAIN
+        depth = 0
+        count = len(tokens)
+        for index, token in enumerate(tokens):
+            kind = token.kind
+            if kind == OP:
+                if token.text == "(":
+                    depth += 1
+                elif token.text == ")":
+                    depth -= 1
+                    if depth < 0:
+                        self.report(token.line, "parentheses do not balance: a statement "
+                                    "cut apart?")
+                        return
+                continue
+            before = tokens[index - 1] if index else None
+            after = tokens[index + 1] if index + 1 < count else None
+            if kind == SCOPE:
+                self.module_reference(tokens, index, before, after)
+            elif kind == CONST:
+                if in_module and not (before is not None and before.kind == SCOPE):
+                    self.constant_uses.append((self.scope, token.low, token.line))
+            elif kind == ID:
+                self.word_use(token, before, after, tokens, index, in_module, calls)
+        if depth > 0:
+            self.report(tokens[-1].line, "parentheses do not balance: a statement cut apart?")
+
+    def word_use(self, token, before, after, tokens, index, in_module, calls):
+        if before is not None and before.kind == OP and before.text == ".":
+            owner = tokens[index - 2] if index >= 2 else None
+            if owner is not None and owner.kind == ID:
+                self.typed_names.append((owner.low, token.low))
+            if in_module and (after is None or after.kind != SCOPE):
+                self.type_uses.append((self.scope, token.low, token.line))
+            return
+        if token.low == "extends" and in_module and after is not None and after.kind == ID:
+            if index + 2 >= len(tokens) or tokens[index + 2].kind != SCOPE:
+                self.type_uses.append((self.scope, after.low, after.line))
+        if not calls or after is None or after.text != "(":
+            return
+        if after.kind != OP or (before is not None and before.kind == SCOPE):
+            return
+        if before is not None and before.kind == OP and before.text in NOT_CALL_BEFORE:
+            return
+        if before is not None and before.kind == ID and before.low in ARRAY_WORDS:
+            return
+        self.calls.append((self.scope, None, token.low, token.text, token.line))
+
+    def module_reference(self, tokens, index, before, after):
+        name_index = index + 1
+        if after is not None and after.kind == OP and after.text in ("@", "?", "*"):
+            name_index += 1
+            after = tokens[name_index] if name_index < len(tokens) else None
+            if after is not None and after.kind != ID:
+                after = None
+        if after is None or after.kind not in (ID, CONST) or after.line != tokens[index].line:
+            self.report(tokens[index].line, "'::' without a name after it: a statement cut "
+                        "apart?")
+            return
+        if before is None or before.kind != ID:
+            if before is None:
+                self.report(tokens[index].line, "'::%s' without a module name before it: a "
+                            "statement cut apart?" % after.text)
+            return
+        glued = before.end == tokens[index].start and before.line == after.line \
+            and tokens[index].end == tokens[index + 1].start
+        if after.kind == CONST:
+            kind = "constant"
+        elif name_index + 1 < len(tokens) and tokens[name_index + 1].text == "(":
+            kind = "call"
+        elif index >= 2 and tokens[index - 2].kind == OP and tokens[index - 2].text == ".":
+            kind = "type"
+        else:
+            kind = "other"
+        guarded = before.low in self.guard_words or after.low in self.guard_words
+        self.module_refs.append((self.scope, before.low, after, kind, before.line, glued,
+                                 before.text, guarded))
+        if kind == "call":
+            self.calls.append((self.scope, before.low, after.low,
+                               before.text + "::" + after.text, after.line))
+
+    # -- statements cut apart across lines ------------------------------------------------------
+
+    def check_cut_between(self, previous, current):
+        """`Mod` or `Mod:` at the end of one line and `:Name` or `::Name` starting the next."""
+        if not current.statements or current.statements[0]:
+            first = current.statements[0][0] if current.statements and current.statements[0] \
+                else None
+            if first is None or first.kind != SCOPE:
+                return
+        last_tokens = [t for s in previous.statements for t in s]
+        if not last_tokens or last_tokens[-1].kind != ID:
+            return
+        module = last_tokens[-1]
+        if module.low not in self.modules_declared and not _starts_with_scope(current):
+            return
+        following = [t for s in current.statements for t in s]
+        if following and following[0].kind in (ID, CONST, SCOPE):
+            self.report(previous.last, "statement cut apart: '%s' ends the line and the next "
+                        "line starts with ':' (was it '%s::...'?)" % (module.text, module.text))
+
+
+def _defined_words(statement):
+    """Names a compiler condition tests with Defined(...): code under it may use them freely."""
+    if not any(t.kind == ID and t.low == "defined" for t in statement):
+        return frozenset()
+    return frozenset(t.low for t in statement if t.kind == ID)
+
+
+def _starts_with_scope(logical):
+    statement = logical.statements[0] if logical.statements else []
+    return bool(statement) and statement[0].kind == SCOPE
+
+
+def _name_after_type(statement, index):
+    """The name token after a keyword with an optional `.type`, `.Mod::Type` or `{...}`."""
+    count = len(statement)
+    if index < count and statement[index].text == ".":
+        index += 2
+        if index < count and statement[index].kind == SCOPE:
+            index += 2
+    if index < count and statement[index].text == "{":
+        while index < count and statement[index].text != "}":
+            index += 1
+        index += 1
+    if index < count and statement[index].kind == ID:
+        return statement[index]
+    return None
+
+
+STATEMENT_HANDLERS = {
+    "macro": FileModel.open_macro,
+    "declaremodule": lambda self, s: self.enter_module(s, True),
+    "module": lambda self, s: self.enter_module(s, False),
+    "enddeclaremodule": FileModel.leave_module,
+    "endmodule": FileModel.leave_module,
+    "usemodule": FileModel.use_module,
+    "unusemodule": lambda self, s: None,
+    "compilerif": FileModel.open_condition,
+    "compilerselect": FileModel.open_condition,
+    "compilerelseif": FileModel.next_branch,
+    "compilerelse": FileModel.next_branch,
+    "compilercase": FileModel.next_branch,
+    "compilerdefault": FileModel.next_branch,
+    "compilerendif": FileModel.close_condition,
+    "compilerendselect": FileModel.close_condition,
+    "enumeration": FileModel.open_enumeration,
+    "enumerationbinary": FileModel.open_enumeration,
+    "includebinary": FileModel.include_statement,
+    "includefile": FileModel.include_statement,
+    "xincludefile": FileModel.include_statement,
+    "includepath": FileModel.include_statement,
+    "dim": FileModel.array_statement,
+    "redim": FileModel.array_statement,
+    "newlist": FileModel.array_statement,
+    "newmap": FileModel.array_statement,
+    "global": FileModel.declaration_statement,
+    "protected": FileModel.declaration_statement,
+    "shared": FileModel.declaration_statement,
+    "static": FileModel.declaration_statement,
+    "threaded": FileModel.declaration_statement,
+    "define": FileModel.declaration_statement,
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# Judging what was read.
+
+def check_duplicates(model):
+    for definitions, what, same in (
+            (model.constant_defs, "constant", lambda a, b: not certainly_differ(a.key, b.key)),
+            (model.structure_defs, "structure", lambda a, b: a.key == b.key),
+            (model.procedure_defs, "procedure", lambda a, b: False)):
+        first_seen = {}
+        for definition in definitions:
+            slot = (definition.scope, definition.path, definition.name)
+            earlier = first_seen.get(slot)
+            if earlier is None:
+                first_seen[slot] = [definition]
+                continue
+            clash = next((e for e in earlier if not same(e, definition)), None)
+            earlier.append(definition)
+            if clash is not None:
+                shown = definition.text + ("()" if what == "procedure" else "")
+                model.report(definition.line, "%s %s is defined twice in %s on the same "
+                             "compiler branch (first at line %d)"
+                             % (what, shown, scope_name(definition.scope), clash.line))
+
+
+def referenced_procedures(model):
+    """(scope, name) pairs that a call or @address can reach, outside macro bodies."""
+    reached = set()
+    for scope, module, name, shown, line in model.calls:
+        if module is not None:
+            reached.add((module, name))
+        else:
+            reached.add((scope, name))
+            for used in model.uses.get(scope, ()):
+                reached.add((used, name))
+    return reached
+
+
+def check_declares(model):
+    """A Declare without its procedure, when something calls it (the compiler accepts an
+    unused one: the IDE's own sources declare procedures that exist nowhere)."""
+    if model.macros_make_unknown_procedures:
+        return
+    reached = referenced_procedures(model)
+    for scope, name, text, line in model.declares:
+        if name in model.procedures.get(scope, {}) or name in model.macro_made_procedures:
+            continue
+        if (scope, name) not in reached:
+            continue
+        model.report(line, "Declare %s() has no procedure %s in %s, and it is called"
+                     % (text, text, scope_name(scope)))
+
+
+def check_module_references(model):
+    for scope, module, after, kind, line, glued, shown, guarded in model.module_refs:
+        if guarded:
+            continue
+        if module not in model.modules_declared:
+            if glued and kind != "other":
+                model.report(line, "module %s not found (%s::%s)" % (shown, shown, after.text))
+            continue
+        if module == scope or kind == "other":
+            continue
+        if kind == "constant":
+            if after.low not in model.public_constants[module]:
+                model.report(line, "%s::%s is not a public constant of module %s"
+                             % (shown, after.text, shown))
+        elif after.low not in model.public_words[module]:
+            what = "procedure" if kind == "call" else "type"
+            model.report(line, "%s::%s is not a public %s of module %s"
+                         % (shown, after.text, what, shown))
+
+
+def check_main_items_in_modules(model):
+    """Constants and structures that only the main code defines, used inside a module."""
+    for definitions, uses, what in ((model.constant_defs, model.constant_uses, "constant"),
+                                    (model.structure_defs, model.type_uses, "structure")):
+        main_only = {}
+        defined_in = {}
+        for definition in definitions:
+            defined_in.setdefault(definition.name, set()).add(definition.scope)
+            if definition.scope == MAIN and not definition.path:
+                main_only.setdefault(definition.name, definition)
+        for scope, name, line in uses:
+            if name not in main_only or name.startswith("#pb_"):
+                continue
+            visible = {scope} | model.uses.get(scope, set())
+            if defined_in[name] & visible:
+                continue
+            shown = main_only[name].text
+            model.report(line, "%s %s is defined only in the main code, which module %s "
+                         "cannot see" % (what, shown, scope))
+
+
+def visible_procedure(model, scope, module, name, strict):
+    """Whether a call from scope (qualified with module or not) finds a procedure `name`.
+
+    strict: only what the compiler certainly resolves (used for the reference); otherwise
+    generous (used for the output), so that doubt never turns into a report.
+    """
+    if module is not None:
+        return name in model.procedures.get(module, {})
+    if name in model.procedures.get(scope, {}):
+        return True
+    for used in model.uses.get(scope, ()):
+        if name in model.procedures.get(used, {}) and (
+                not strict or name in model.declared.get(used, ())):
+            return True
+    return False
+
+
+def check_calls(model, reference):
+    if model.macros_make_unknown_procedures or reference.macros_make_unknown_procedures:
+        return
+    callables = set(model.other_callables)
+    prototypes = model.prototypes
+    callables.update(name for name, kind in model.typed_names if kind in prototypes)
+    callables.update(model.macro_made_procedures)
+    for scope, module, name, shown, line in model.calls:
+        if name in callables:
+            continue
+        if not visible_procedure(reference, scope, module, name, True):
+            continue
+        if visible_procedure(model, scope, module, name, False):
+            continue
+        model.report(line, "%s() is called but no procedure %s is defined where the call "
+                     "can see it (the original program defines one)" % (shown, shown))
+
+
+def check_file(path, reference_path=None, home=None):
+    """The (line, message) reports for the file at path, sorted by line."""
+    model = FileModel(path, pbsource.read_text(path), home).read()
+    check_duplicates(model)
+    check_declares(model)
+    check_module_references(model)
+    check_main_items_in_modules(model)
+    if reference_path is not None:
+        reference = FileModel(reference_path, pbsource.read_text(reference_path), home).read()
+        check_calls(model, reference)
+    return sorted(set(model.reports))
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Report what would stop PureBasic from building one merged source file.")
+    parser.add_argument("--reference", metavar="NAIVE.pb",
+                        help="naive merge of the same main file, to find procedures that went "
+                             "missing")
+    parser.add_argument("output", metavar="OUTPUT.pb")
+    args = parser.parse_args(argv)
+    try:
+        reports = check_file(args.output, args.reference)
+    except OSError as error:
+        sys.stderr.write("build_check: %s\n" % error)
+        return 2
+    out = sys.stdout
+    for line, message in reports:
+        out.write("%d: %s\n" % (line, message))
+    return 1 if reports else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
