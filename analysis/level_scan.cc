@@ -157,6 +157,18 @@ bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std
   return batch.Flush() != 0;
 }
 
+// Note: entry points. The procedures a DLL exports (ProcedureDLL, ProcedureCDLL) are called
+// from outside the program, and a Runtime procedure is found by its name in a string: each is
+// reached from the main code whether or not a call to it is found, and its body is scanned at
+// level 2 as any other of level 1.
+void MarkEntryPoints(model::AnalysisModel& model) {
+  for (model::ProcedureRecord& record : model.Procedures) {
+    if (record.kind == 2 || record.kind == 3 || record.runtime) {
+      record.level = 1;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -238,6 +250,7 @@ void ScanLevels(model::AnalysisModel& model) {
   }
   const ProcedureIndex index = IndexProcedures(model);
   report::Print("Do PreScan..");
+  MarkEntryPoints(model);
   PreScan(model, index);
   report::PrintLine("done.");
   report::Print("Do DeepScan..Level: ");

@@ -35,6 +35,21 @@ model::AnalysisModel ModelOf(const std::vector<std::string>& lines) {
   return model;
 }
 
+// Marks the records named in `dll` as ProcedureDLL and those in `runtime` as Runtime.
+void MarkEntries(model::AnalysisModel& model, const std::vector<std::string>& dll,
+                 const std::vector<std::string>& runtime) {
+  for (model::ProcedureRecord& record : model.Procedures) {
+    for (const std::string& name : dll) {
+      if (record.name == name) {
+        record.kind = 2;
+      }
+    }
+    for (const std::string& name : runtime) {
+      record.runtime = record.runtime || record.name == name;
+    }
+  }
+}
+
 std::string Scan(model::AnalysisModel& model) {
   testing::internal::CaptureStdout();
   ScanLevels(model);
@@ -279,6 +294,58 @@ TEST(IndexProcedures, FindsTheFirstRecordOfEveryKeyAndChainsTheRest) {
     EXPECT_EQ(ProcedureIndex::kNone, index.First(k * 0x10000u + 1));
   }
   EXPECT_EQ(ProcedureIndex::kNone, index.First(0));
+}
+
+}  // namespace
+}  // namespace analysis
+
+namespace analysis {
+namespace {
+
+TEST(ScanLevels, EntryPointsAreReachedFromOutside) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> dll;
+    std::vector<std::string> runtime;
+    std::vector<std::int32_t> levels;
+    std::vector<std::int32_t> calls;
+  };
+  const Case cases[] = {
+      {"an uncalled export",
+       {"Procedure Export()", "Helper()", "EndProcedure", "Procedure Helper()", "EndProcedure"},
+       {"Export"},
+       {},
+       {1, 2},
+       {0, 1}},
+      {"a runtime procedure",
+       {"Procedure OnEvent()", "EndProcedure", "Procedure Spare()", "EndProcedure"},
+       {},
+       {"OnEvent"},
+       {1, 0},
+       {0, 0}},
+      {"an export called deep down keeps level 1",
+       {"A()", "Procedure A()", "B()", "EndProcedure", "Procedure B()", "Export()", "EndProcedure",
+        "Procedure Export()", "EndProcedure"},
+       {"Export"},
+       {},
+       {1, 2, 1},
+       {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::AnalysisModel model = ModelOf(c.lines);
+    MarkEntries(model, c.dll, c.runtime);
+    static_cast<void>(Scan(model));
+    std::vector<std::int32_t> levels;
+    std::vector<std::int32_t> calls;
+    for (const model::ProcedureRecord& record : model.Procedures) {
+      levels.push_back(record.level);
+      calls.push_back(record.calls);
+    }
+    EXPECT_EQ(c.levels, levels);
+    EXPECT_EQ(c.calls, calls);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "intake/statement.h"
 #include "model/text.h"
 
 namespace intake {
@@ -53,10 +54,13 @@ std::string NormaliseParameters(std::string_view text) {
 
 // Note: procedure headers. The keyword runs from the start of the statement to its first space,
 // so a tab behind the keyword does not end it. A type suffix is a dot and one letter at the end
-// of the keyword; the kind is read from the last four characters of what is left. The rest of
+// of the keyword, or a "$" for a string; the kind is read from the last four characters of what
+// is left. The name, the rest and the parameter text are trimmed of spaces and tabs. The rest of
 // the statement, behind the keyword's space, is taken whole: the name ends at the first "(",
 // and the parameter text loses its last character (the closing parenthesis) whatever it is.
-int ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement) {
+int ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
+  // "Runtime Procedure ..." is the header of a procedure that is found by its name at run time.
+  const std::string_view statement = BehindRuntime(whole);
   // A header has a space behind its keyword, so it is at least 10 characters long.
   constexpr std::string_view kKeyword = "PROCEDURE";
   if (statement.size() < 10) {
@@ -80,12 +84,15 @@ int ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement
   if (keyword[keyword.size() - 2] == '.') {
     returnType = LowerByte(static_cast<unsigned char>(statement[space - 1]));
     keyword.resize(keyword.size() - 2);
+  } else if (keyword.back() == '$') {
+    returnType = 's';  // Procedure$ returns a string, as Procedure.s does
+    keyword.pop_back();
   }
   const std::uint8_t kind = KindOf(keyword);
   if (kind == 0) {
     return 0;
   }
-  const std::string_view rest = model::Trim(statement.substr(space));
+  const std::string_view rest = model::TrimBlanks(statement.substr(space));
   const std::size_t paren = rest.find('(');
   if (paren == std::string_view::npos) {
     return 0;
@@ -98,13 +105,14 @@ int ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement
   model::ProcedureRecord& record = model.Procedures.emplace_back();
   record.returnType = returnType;
   record.kind = kind;
-  record.name = std::string(model::Trim(rest.substr(0, paren)));
+  record.runtime = statement.size() != whole.size();
+  record.name = std::string(model::TrimBlanks(rest.substr(0, paren)));
   record.nameKey = model::Crc32Upper(record.name);
-  std::string_view parameters = model::Trim(rest.substr(paren + 1));
+  std::string_view parameters = model::TrimBlanks(rest.substr(paren + 1));
   if (!parameters.empty()) {
     parameters.remove_suffix(1);
   }
-  parameters = model::Trim(parameters);
+  parameters = model::TrimBlanks(parameters);
   record.parameters = NormaliseParameters(parameters);
   record.firstLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
   return 1;

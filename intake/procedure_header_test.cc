@@ -28,6 +28,16 @@ TEST(ParseProcedureHeader, Cases) {
       {"ProcedureC.\xC9 Foo()", 1, '\xE9', 1, "Foo", 0x1AD427AB, ""},
       {"Procedure Foo(b.s = \"x y,z\")", 1, 0, 1, "Foo", 0x1AD427AB, "b.s=\"xy, z\""},
       {"Procedure Foo(a\t,b)", 1, 0, 1, "Foo", 0x1AD427AB, "a\t, b"},
+      {"Procedure$ Foo()", 1, 's', 1, "Foo", 0x1AD427AB, ""},
+      {"procedurec$ Foo()", 1, 's', 1, "Foo", 0x1AD427AB, ""},
+      {"ProcedureDLL$ Foo(a$)", 1, 's', 2, "Foo", 0x1AD427AB, "a$"},
+      {"ProcedureCDLL$ Foo()", 1, 's', 3, "Foo", 0x1AD427AB, ""},
+      {"Runtime Procedure Foo()", 1, 0, 1, "Foo", 0x1AD427AB, ""},
+      {"runtime\t ProcedureDLL.l Foo(x)", 1, 'l', 2, "Foo", 0x1AD427AB, "x"},
+      {"Procedure Foo\t(a, b)\t", 1, 0, 1, "Foo", 0x1AD427AB, "a, b"},
+      {"Procedure.i\tFoo() ", 0, 0, 0, "", 0, ""},
+      {"RuntimeProcedure Foo()", 0, 0, 0, "", 0, ""},
+      {"Runtime Foo()", 0, 0, 0, "", 0, ""},
       {"ProcedureReturn x", 0, 0, 0, "", 0, ""},
       {"procedurereturn", 0, 0, 0, "", 0, ""},
       {"Procedures = 5", 0, 0, 0, "", 0, ""},
@@ -61,6 +71,17 @@ TEST(ParseProcedureHeader, Cases) {
     EXPECT_EQ(0, r.level);
     EXPECT_EQ(0, r.calls);
   }
+}
+
+TEST(ParseProcedureHeader, MarksRuntimeProcedures) {
+  model::AnalysisModel model;
+  for (const char* statement : {"Procedure A()", "Runtime Procedure B()", "ProcedureDLL C()"}) {
+    model.CodeLines.Append(statement);
+    ASSERT_EQ(1, ParseProcedureHeader(model, statement));
+  }
+  EXPECT_FALSE(model.Procedures[0].runtime);
+  EXPECT_TRUE(model.Procedures[1].runtime);
+  EXPECT_FALSE(model.Procedures[2].runtime);
 }
 
 TEST(ParseProcedureHeader, LongHeaderIsTakenWhole) {

@@ -1,53 +1,55 @@
 #include "intake/quote_search.h"
 
-#include <cstdint>
-
 #include "textio/byte_scan.h"
 
 namespace intake {
 
 namespace {
 
-// Brings the counts up to the first `upTo` characters of the text.
-void CountUpTo(QuoteCursor& cursor, std::size_t upTo) {
-  if (upTo < cursor.counted) {
-    // A search that goes back starts the counts afresh.
-    cursor.counted = 0;
-    cursor.oddDouble = cursor.oddSingle = false;
-  }
-  std::size_t i = cursor.counted;
-  const char* text = cursor.text.data();
-  unsigned oddDouble = cursor.oddDouble ? 1u : 0u;
-  unsigned oddSingle = cursor.oddSingle ? 1u : 0u;
-  for (; i + 8 <= upTo; i += 8) {
-    const std::uint64_t word = textio::WordAt(text + i);
-    oddDouble ^= textio::OddCount(textio::BytesEqual(word, '"'));
-    oddSingle ^= textio::OddCount(textio::BytesEqual(word, '\''));
-  }
-  cursor.oddDouble = oddDouble != 0;
-  cursor.oddSingle = oddSingle != 0;
-  for (; i < upTo; ++i) {
-    char c = cursor.text[i];
-    if (c == '"') {
-      cursor.oddDouble = !cursor.oddDouble;
-    } else if (c == '\'') {
-      cursor.oddSingle = !cursor.oddSingle;
-    }
-  }
-  cursor.counted = upTo;
+// True when the sixteen bytes at `at` hold a byte that can change the lexer state.
+bool HoldsQuoteOrEscape(const char* at) {
+  const textio::Bytes16 bytes(at);
+  return (bytes.Match('"') | bytes.Match('\'') | bytes.Match('\\')) != 0;
 }
 
 }  // namespace
 
+// Note: lexing. A double quote opens a string that ends at the next double quote; one right
+// behind a "~" opens an escape string, in which a backslash takes the next character
+// literally and which ends at the next double quote not so taken; an apostrophe opens a
+// character constant that ends at the next apostrophe. One that is not closed runs to the end
+// of the line. A character stands in code when it is outside all three. Stretches of sixteen
+// bytes without a quote or a backslash change nothing and are passed over whole.
+void LexUpTo(QuoteCursor& cursor, std::size_t upTo) {
+  if (upTo < cursor.counted) {
+    cursor.counted = 0;
+    cursor.state = Lex::kCode;
+  }
+  const char* text = cursor.text.data();
+  std::size_t i = cursor.counted;
+  Lex state = cursor.state;
+  while (i < upTo) {
+    if (state != Lex::kEscaped && upTo - i >= textio::Bytes16::kSize &&
+        !HoldsQuoteOrEscape(text + i)) {
+      i += textio::Bytes16::kSize;
+      continue;
+    }
+    state = StepLex(state, i == 0 ? '\0' : text[i - 1], text[i]);
+    ++i;
+  }
+  cursor.counted = upTo;
+  cursor.state = state;
+}
+
 std::size_t FindOutsideQuotes(QuoteCursor& cursor, char needle, std::size_t start) {
   std::size_t from = start < 1 ? 0 : start - 1;
   for (;;) {
-    std::size_t hit = cursor.text.find(needle, from);
+    const std::size_t hit = cursor.text.find(needle, from);
     if (hit == std::string_view::npos) {
       return 0;
     }
-    CountUpTo(cursor, hit + 1);
-    if (!cursor.oddDouble && !cursor.oddSingle) {
+    LexUpTo(cursor, hit);
+    if (cursor.state == Lex::kCode) {
       return hit + 1;
     }
     from = hit + 1;
@@ -59,17 +61,13 @@ int FindOutsideQuotes(std::string_view text, std::string_view needle, int start)
     return 0;
   }
   QuoteCursor cursor{text};
-  std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
+  std::size_t from = start < 1 ? 1 : static_cast<std::size_t>(start);
   for (;;) {
-    std::size_t hit = text.find(needle, from);
-    if (hit == std::string_view::npos) {
-      return 0;
+    const std::size_t pos = FindOutsideQuotes(cursor, needle[0], from);
+    if (pos == 0 || text.substr(pos - 1, needle.size()) == needle) {
+      return static_cast<int>(pos);
     }
-    CountUpTo(cursor, hit + 1);
-    if (!cursor.oddDouble && !cursor.oddSingle) {
-      return static_cast<int>(hit + 1);
-    }
-    from = hit + 1;
+    from = pos + 1;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/reference_statement.h"
 
 namespace intake {
 namespace {
@@ -23,10 +24,20 @@ TEST(FindOutsideQuotes, Cases) {
   const Case cases[] = {
       {"plain comment", "a = 1 ; note", ";", 1, 7},
       {"semicolon in a string", "x$ = \"a;b\" ; c", ";", 1, 12},
-      {"apostrophe in a string hides the rest", "x$ = \"it's\" ; c", ";", 1, 0},
-      {"apostrophe hides a real colon", "MessageRequester(\"Info\", \"Don't panic\") : End", ":", 1,
-       0},
+      {"apostrophe in a string is text", "x$ = \"it's\" ; c", ";", 1, 13},
+      {"apostrophe in a string hides no colon",
+       "MessageRequester(\"Info\", \"Don't panic\") : End", ":", 1, 41},
       {"character constant", "c = 'a' : d = 2", ":", 1, 9},
+      {"semicolon as a character constant", "*c\\b = ';' ; x", ";", 1, 12},
+      {"colon as a character constant", "If c = ':' : y = 1 : EndIf", ":", 1, 12},
+      {"quote in a character constant", "q = '\"' ; x", ";", 1, 9},
+      {"apostrophe in a character... string", "a$ = \"'\" : b = 1", ":", 1, 10},
+      {"escape string keeps an escaped quote", "~\"say \\\"hi\\\" ; not\" ; c", ";", 1, 21},
+      {"plain string has no escapes", "\"a\\\" ; c", ";", 1, 6},
+      {"tilde apart is no escape string", "~ \"a\\\" ; c", ";", 1, 8},
+      {"escaped backslash ends nothing", "~\"a\\\\\" ; c", ";", 1, 8},
+      {"unterminated string runs to the end", "x$ = \"a ; b", ";", 1, 0},
+      {"unterminated character constant", "c = 'a ; b", ";", 1, 0},
       {"colon in a string", "x$ = \"a:b\" : y = 1", ":", 1, 12},
       {"label", "Label:", ":", 1, 6},
       {"empty text", "", ";", 1, 0},
@@ -69,23 +80,20 @@ TEST(FindOutsideQuotes, ManyQuotedHitsOnOneLongLineStayLinear) {
   EXPECT_EQ(static_cast<int>(text.size()), FindOutsideQuotes(text, ";", 1));
 }
 
-// Texts of random quotes, apostrophes, colons and letters, long enough that the counts run
-// over whole words of eight: every hit agrees with counting one character at a time.
-TEST(FindOutsideQuotes, AgreesWithCountingOneByOne) {
+// Texts of random quotes, apostrophes, tildes, backslashes, colons and letters, long enough
+// that the lexing runs over whole blocks of sixteen: every hit agrees with a plain lexer.
+TEST(FindOutsideQuotes, AgreesWithAPlainLexer) {
   std::mt19937 random(7);
-  const char alphabet[] = {'"', '\'', ':', 'a', 'b', ' '};
-  for (int round = 0; round < 300; ++round) {
+  const char alphabet[] = {'"', '\'', '~', '\\', ':', 'a', 'b', ' ', ' ', 'c', 'd', 'e'};
+  for (int round = 0; round < 3000; ++round) {
     std::string text(static_cast<std::size_t>(random() % 80), ' ');
     for (char& c : text) {
       c = alphabet[random() % sizeof alphabet];
     }
     std::vector<int> want;
-    bool oddDouble = false;
-    bool oddSingle = false;
+    const std::vector<bool> code = testsupport::ReferenceInCode(text);
     for (std::size_t i = 0; i < text.size(); ++i) {
-      oddDouble ^= text[i] == '"';
-      oddSingle ^= text[i] == '\'';
-      if (text[i] == ':' && !oddDouble && !oddSingle) {
+      if (text[i] == ':' && code[i]) {
         want.push_back(static_cast<int>(i + 1));
       }
     }
@@ -100,8 +108,8 @@ TEST(FindOutsideQuotes, AgreesWithCountingOneByOne) {
 }
 
 // A hit behind 2 GiB: its position does not fit an int. The text is bulk memory that is never
-// touched in front of the last pages (it would read as zero bytes); the cursor starts with the
-// counts of those zero bytes already taken, so only the end of the text is read.
+// touched in front of the last pages (it would read as zero bytes); the cursor starts with
+// those zero bytes already lexed, so only the end of the text is read.
 TEST(FindOutsideQuotes, FindsHitsBeyondTwoGibibytes) {
   const std::size_t size = (std::size_t{5} << 30) / 2;
   char* memory = static_cast<char*>(platform::AllocatePages(size));
@@ -114,7 +122,7 @@ TEST(FindOutsideQuotes, FindsHitsBeyondTwoGibibytes) {
   memory[at - 3] = '"';
   memory[at] = '(';
   QuoteCursor cursor{std::string_view(memory, size)};
-  cursor.counted = at - 100;  // no quote in front: both counts even
+  cursor.counted = at - 100;  // no quote in front: the lexer stands in code
   EXPECT_EQ(at + 1, FindOutsideQuotes(cursor, '(', at - 99));
   platform::FreePages(memory, size);
 }

@@ -27,6 +27,8 @@ struct ReadContext {
   std::size_t includeReads = 0;               // include files read so far, repeats counted
   std::vector<platform::FileIdentity> chain;  // the files being read, the main file first
   std::deque<std::string> lines;              // one line buffer per nesting depth, reused
+  std::deque<std::string> joins;              // one buffer for continued lines per depth
+  std::deque<std::string> waiting;            // a "!" line that ended a continued one
 };
 
 // One file being read. Its block state is its own: an include starts with every flag off and
@@ -147,20 +149,60 @@ void TakeStatement(ReadContext& context, SourceFile& source, std::string_view st
   }
 }
 
+void TakeLine(ReadContext& context, SourceFile& source, LineCursor& cursor) {
+  while (!cursor.usedUp) {
+    TakeStatement(context, source, NextStatement(cursor, source.inDataSection));
+  }
+}
+
+// Note: continued lines. The lines that carry on a line whose last token is ",", "+", "|",
+// And, Or or XOr are joined to it, each with its comment cut, trimmed and put behind one
+// space; an empty or comment-only line joins as empty text and the line goes on. The joined
+// line is then split at its colons as one line. A "!" line is never joined: it ends the
+// continued line and is taken after it, on its own; true then, with the line in `waiting`.
+bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, std::string& joined,
+                        std::string& buffer, std::string& waiting) {
+  joined.assign(cursor.quotes.text);
+  bool waits = false;
+  LineCursor next;
+  for (bool continues = true; continues && !textio::AtEnd(file);) {
+    StartLine(textio::ReadLine(file, source.format, buffer), next);
+    if (next.raw) {
+      waiting.assign(next.quotes.text);
+      waits = true;
+      break;
+    }
+    joined += ' ';
+    joined += next.quotes.text;
+    continues = next.continues || next.quotes.text.empty();
+  }
+  StartLine(joined, cursor);
+  return waits;
+}
+
 // Reads the open file line by line. An include is read at the very point of its statement;
 // the rest of its line waits in this file's own line buffer.
 void ReadLines(ReadContext& context, SourceFile& source, int file) {
   const std::size_t depth = context.chain.size() - 1;
   if (context.lines.size() <= depth) {
     context.lines.emplace_back();
+    context.joins.emplace_back();
+    context.waiting.emplace_back();
   }
   std::string& buffer = context.lines[depth];
   LineCursor cursor;
   while (!textio::AtEnd(file)) {
     StartLine(textio::ReadLine(file, source.format, buffer), cursor);
-    while (!cursor.usedUp) {
-      TakeStatement(context, source, NextStatement(cursor, source.inDataSection));
+    if (cursor.continues && !cursor.raw) {
+      std::string& waiting = context.waiting[depth];
+      const bool waits =
+          JoinContinuedLines(file, source, cursor, context.joins[depth], buffer, waiting);
+      TakeLine(context, source, cursor);
+      if (waits) {
+        StartLine(waiting, cursor);
+      }
     }
+    TakeLine(context, source, cursor);
   }
 }
 

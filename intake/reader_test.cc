@@ -108,15 +108,24 @@ TEST(Reader, SortsTheStatementsOfOneFile) {
        {"EndProcedure", "Procedure A()", "  x = 1", "EndProcedure", "Procedure B", "EndProcedure",
         "\tEndProcedure", "Procedure C() : EndProcedure", "Procedure Open()", "y = 1"},
        {"EndProcedure", "Procedure A()", "x = 1", "EndProcedure", "Procedure B", "EndProcedure",
-        "\tEndProcedure", "Procedure C()", "EndProcedure", "Procedure Open()", "y = 1"},
+        "EndProcedure", "Procedure C()", "EndProcedure", "Procedure Open()", "y = 1"},
        {},
        {},
-       {{1, 5}, {7, 8}, {9, 0}}},
+       {{1, 6}, {7, 8}, {9, 0}}},
+      {"tab indentation and continued lines",
+       {"\tProcedure Foo(a,", "\t\tb)\t; note", "\t\tx = a +", "", "\t\tb", "\tEndProcedure\t",
+        "\t#Flags = #A |", "\t\t#B", "Foo(1,", "!mov eax, 1", "y = 2 : If a Or ; c", "  b : z = 1",
+        "Procedure.s Long(x.s = \"x\",", "*p = 0,", "q.i)", "EndProcedure"},
+       {"Procedure Foo(a, b)", "x = a +  b", "EndProcedure", "Foo(1,", "!mov eax, 1", "y = 2",
+        "If a Or b", "z = 1", "Procedure.s Long(x.s = \"x\", *p = 0, q.i)", "EndProcedure"},
+       {"#Flags = #A | #B"},
+       {},
+       {{0, 2}, {8, 9}}},
       {"comments, labels and raw lines",
        {"  !int x = 1; // c : d", "  ; only a comment", "", "    ", "Label: ; note", "Start: x = 1",
         "a$ = \"it's\" : b = 2 ; kept", "Macro M() : EndMacro"},
-       {"!int x = 1; // c : d", "Label:", "Start", "x = 1", "a$ = \"it's\" : b = 2 ; kept",
-        "Macro M()", "EndMacro"},
+       {"!int x = 1; // c : d", "Label:", "Start", "x = 1", "a$ = \"it's\"", "b = 2", "Macro M()",
+        "EndMacro"},
        {},
        {},
        {}},
@@ -215,7 +224,7 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
       TextsOf(model.StructureLines));
   EXPECT_EQ((Texts{
                 "Procedure Helper()",         // 0
-                "y$ = \"it's\" ; kept",       // 1
+                "y$ = \"it's\"",              // 1
                 "EndProcedure",               // 2
                 "x = 1",                      // 3
                 "Procedure.l OpenWin(w, h)",  // 4

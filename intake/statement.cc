@@ -1,6 +1,7 @@
 #include "intake/statement.h"
 
 #include <cstring>
+#include <string>
 
 #include "model/text.h"
 #include "textio/byte_scan.h"
@@ -29,6 +30,14 @@ bool BeginsWith(std::string_view statement, std::string_view upperText) {
   return true;
 }
 
+// True when the statement is `upperWord` (14 letters, the length of the key) alone, or the
+// word followed by a space or a tab: the block ends that take no argument.
+bool IsBlockEnd(std::string_view statement, std::string_view key, std::string_view upperWord) {
+  return key == upperWord &&
+         (statement.size() == upperWord.size() || statement[upperWord.size()] == ' ' ||
+          statement[upperWord.size()] == '\t');
+}
+
 // Enumeration blocks open with the word alone or followed by a space and its arguments.
 bool OpensEnumeration(std::string_view statement, std::string_view key) {
   if (key == "ENUMERATION" || BeginsWith(statement, "ENUMERATION ")) {
@@ -52,7 +61,7 @@ StatementKind ClassifyCode(std::string_view statement, unsigned char lead) {
     return StatementKind::kOpenDataSection;
   }
   if (lead == 'E') {
-    if (MakeStatementKey(statement).view() == "ENDDATASECTION") {
+    if (IsBlockEnd(statement, MakeStatementKey(statement).view(), "ENDDATASECTION")) {
       return StatementKind::kCloseDataSection;
     }
     if (BeginsWithWord(statement, "ENDPROCEDURE")) {
@@ -69,7 +78,7 @@ bool MayBeKeyword(std::string_view statement) {
   if (c0 == '#') {
     return true;
   }
-  if (c0 != 'D' && c0 != 'E' && c0 != 'I' && c0 != 'S' && c0 != 'X') {
+  if (c0 != 'D' && c0 != 'E' && c0 != 'I' && c0 != 'R' && c0 != 'S' && c0 != 'X') {
     return false;
   }
   if (statement.size() < 4) {
@@ -86,6 +95,8 @@ bool MayBeKeyword(std::string_view statement) {
              (c2 == 'U' || (c2 == 'D' && (c3 == 'E' || c3 == 'S' || c3 == 'D' || c3 == 'P')));
     case 'I':  // INCLUDEFILE, INCLUDEPATH
       return c1 == 'N' && c2 == 'C';
+    case 'R':  // RUNTIME ENUMERATION
+      return c1 == 'U' && c2 == 'N';
     case 'S':  // STRUCTURE
       return c1 == 'T' && c2 == 'R';
     default:  // XINCLUDEFILE
@@ -111,6 +122,15 @@ StatementKey MakeStatementKey(std::string_view statement) {
   return key;
 }
 
+std::string_view BehindRuntime(std::string_view statement) {
+  constexpr std::size_t kLength = 7;  // "RUNTIME"
+  if (!BeginsWith(statement, "RUNTIME") || statement.size() == kLength ||
+      (statement[kLength] != ' ' && statement[kLength] != '\t')) {
+    return statement;
+  }
+  return model::TrimBlanks(statement.substr(kLength));
+}
+
 bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
   return BeginsWith(statement, upperWord) &&
          (statement.size() == upperWord.size() ||
@@ -123,11 +143,14 @@ bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
 // spaces or more would be trimmed to a bare word and its block, but not its EndStructure, would
 // fall among the code. Keywords that name one statement (Declare, EndStructure, IncludeFile,
 // IncludePath, EndProcedure) must stand as whole words, so that names which merely begin with
-// them (DeclareModule, EndStructureUnion, IncludeFileCount) stay what they are. The
-// tests run in a fixed order and the first that holds decides: a "#" line inside a structure is
-// a constant, and inside an enumeration even an include or a header is a constant.
+// them (DeclareModule, EndStructureUnion, IncludeFileCount) stay what they are; the 14-letter
+// block ends EndEnumeration and EndDataSection fill the key, so they are whole statements only
+// when nothing but a space or a tab follows them (EndEnumeration() can be an interface method).
+// "Runtime Enumeration" opens an enumeration like the word alone. The tests run in a fixed
+// order and the first that holds decides: a "#" line inside a structure is a constant, and
+// inside an enumeration even an include or a header is a constant.
 //
-// Every keyword begins with one of the letters D, E, I, S and X, and the first character of the
+// Every keyword begins with one of the letters D, E, I, R, S and X, and the first character of the
 // key is the first character of the statement that is not a space. So each test is tried only
 // for the letter it can match; a statement that begins with a space matches no BeginsWith test
 // at all, whatever the key says. Most statements begin with none of those letters and are code
@@ -144,8 +167,8 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
   const unsigned char lead = model::UpperByte(static_cast<unsigned char>(statement[first]));
   if (!inEnumeration && !inStructure &&
       (first == 0 ? !MayBeKeyword(statement)
-                  : lead != 'D' && lead != 'E' && lead != 'I' && lead != 'S' && lead != 'X' &&
-                        lead != '#')) {
+                  : lead != 'D' && lead != 'E' && lead != 'I' && lead != 'R' && lead != 'S' &&
+                        lead != 'X' && lead != '#')) {
     return StatementKind::kCode;
   }
   if (lead == 'D' && IsDeclare(statement)) {
@@ -156,8 +179,15 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
     if (OpensEnumeration(statement, key.view())) {
       return StatementKind::kOpenEnumeration;
     }
-    if (key.view() == "ENDENUMERATION") {
+    if (IsBlockEnd(statement, key.view(), "ENDENUMERATION")) {
       return StatementKind::kCloseEnumeration;
+    }
+  }
+  if (lead == 'R') {
+    const std::string_view behind = BehindRuntime(statement);
+    if (behind.size() != statement.size() &&
+        OpensEnumeration(behind, MakeStatementKey(behind).view())) {
+      return StatementKind::kOpenEnumeration;
     }
   }
   if (inEnumeration || lead == '#') {
@@ -181,12 +211,112 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
 
 namespace {
 
-// Cuts the comment of a trimmed line (at the first ";" outside quotes) and keeps the places of
-// the colons outside quotes in front of it, in one pass over the line. The quote counts are
-// those of the search outside quotes; the set bits of each sixteen bytes are taken in order.
+bool IsNameByte(unsigned char c) {
+  return IsWordByte(c) || c == '$';
+}
+
+// Note: module access. Two colons directly between a name character and a letter, "_", "#"
+// or "*" are the module separator (Geo::Area(), Mod::#Max, *n.Node::Object), not two
+// statement ends; with anything else around them ("a :: b") each colon ends a statement as
+// usual. `at` is the place of the first of the two.
+bool IsModuleAccess(std::string_view line, std::size_t at) {
+  if (at == 0 || at + 2 >= line.size() || line[at + 1] != ':' ||
+      !IsNameByte(static_cast<unsigned char>(line[at - 1]))) {
+    return false;
+  }
+  const auto next = static_cast<unsigned char>(line[at + 2]);
+  return (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_' ||
+         next == '#' || next == '*';
+}
+
+// Note: continued lines. A line whose last token is ",", "+", "|" or one of the words And, Or
+// and XOr goes on on the next line. `text` is the line with its comment cut and trimmed, and
+// its last character stands in code or closes a literal.
+bool EndsWithContinuation(std::string_view text) {
+  if (text.empty()) {
+    return false;
+  }
+  const char last = text.back();
+  if (last == ',' || last == '+' || last == '|') {
+    return true;
+  }
+  std::size_t begin = text.size();
+  while (begin > 0 && IsWordByte(static_cast<unsigned char>(text[begin - 1]))) {
+    --begin;
+  }
+  if (begin > 0 && (text[begin - 1] == '#' || text[begin - 1] == '.' || text[begin - 1] == '\\' ||
+                    text[begin - 1] == '*' || text[begin - 1] == '@')) {
+    return false;  // a constant, a field or an address of that name, not the operator
+  }
+  const std::string word = model::UpperCase(text.substr(begin));
+  return word == "AND" || word == "OR" || word == "XOR";
+}
+
+// What the lexer has seen of a line being marked: its state, and where a backslash in an
+// escape string has taken the next character (it then counts as neither quote nor mark).
+struct MarkState {
+  Lex lex = Lex::kCode;
+  std::size_t escaped = std::string_view::npos;
+  std::size_t moduleColon = std::string_view::npos;  // the second colon of a "::"
+};
+
+void KeepColon(LineCursor& cursor, std::size_t at) {
+  if (cursor.colonCount < LineCursor::kKeptColons) {
+    cursor.colons[cursor.colonCount++] = at;
+  } else {
+    cursor.colonsLeft = true;
+  }
+}
+
+// Takes one quote, backslash, ";" or ":" of the line at `at`; true when it is the ";" that
+// starts the comment.
+bool TakeMark(std::string_view line, std::size_t at, MarkState& state, LineCursor& cursor) {
+  const char c = line[at];
+  if (at == state.escaped) {
+    return false;  // taken literally by the backslash in front of it
+  }
+  switch (state.lex) {
+    case Lex::kCode:
+      if (c == '"') {
+        state.lex = at > 0 && line[at - 1] == '~' ? Lex::kEscapeString : Lex::kString;
+      } else if (c == '\'') {
+        state.lex = Lex::kCharacter;
+      } else if (c == ';') {
+        return true;
+      } else if (c == ':' && at != state.moduleColon) {
+        if (IsModuleAccess(line, at)) {
+          state.moduleColon = at + 1;
+        } else {
+          KeepColon(cursor, at);
+        }
+      }
+      return false;
+    case Lex::kString:
+      if (c == '"') {
+        state.lex = Lex::kCode;
+      }
+      return false;
+    case Lex::kCharacter:
+      if (c == '\'') {
+        state.lex = Lex::kCode;
+      }
+      return false;
+    default:  // an escape string
+      if (c == '\\') {
+        state.escaped = at + 1;
+      } else if (c == '"') {
+        state.lex = Lex::kCode;
+      }
+      return false;
+  }
+}
+
+// Cuts the comment of a trimmed line (at the first ";" that stands in code), keeps the places
+// of the colons that end statements in front of it, and tells whether the line goes on on the
+// next one, in one pass over the line: the set bits of each sixteen bytes are taken in order.
+// See "Note: lexing" in intake/quote_search.cc.
 void MarkLine(std::string_view line, LineCursor& cursor) {
-  bool oddDouble = false;
-  bool oddSingle = false;
+  MarkState state;
   char padded[textio::Bytes16::kSize] = {};
   for (std::size_t i = 0; i < line.size(); i += textio::Bytes16::kSize) {
     const char* at = line.data() + i;
@@ -195,36 +325,20 @@ void MarkLine(std::string_view line, LineCursor& cursor) {
       at = padded;
     }
     const textio::Bytes16 bytes(at);
-    unsigned marks = bytes.Match('"') | bytes.Match('\'') | bytes.Match(';') | bytes.Match(':');
+    unsigned marks = bytes.Match('"') | bytes.Match('\'') | bytes.Match(';') | bytes.Match(':') |
+                     bytes.Match('\\');
     while (marks != 0) {
-      const auto bit = static_cast<std::size_t>(textio::LowestSetBit(marks));
+      const std::size_t place = i + textio::LowestSetBit(marks);
       marks &= marks - 1;
-      switch (at[bit]) {
-        case '"':
-          oddDouble = !oddDouble;
-          break;
-        case '\'':
-          oddSingle = !oddSingle;
-          break;
-        case ';':
-          if (!oddDouble && !oddSingle) {
-            cursor.quotes.text = model::Trim(line.substr(0, i + bit));
-            return;
-          }
-          break;
-        default:  // ':'
-          if (!oddDouble && !oddSingle) {
-            if (cursor.colonCount < LineCursor::kKeptColons) {
-              cursor.colons[cursor.colonCount++] = i + bit;
-            } else {
-              cursor.colonsLeft = true;
-            }
-          }
-          break;
+      if (TakeMark(line, place, state, cursor)) {
+        cursor.quotes.text = model::TrimBlanks(line.substr(0, place));
+        cursor.continues = EndsWithContinuation(cursor.quotes.text);
+        return;
       }
     }
   }
   cursor.quotes.text = line;
+  cursor.continues = state.lex == Lex::kCode && EndsWithContinuation(line);
 }
 
 // The 0-based place of the next colon outside quotes at or after `start`; npos when none.
@@ -235,8 +349,18 @@ std::size_t NextColon(LineCursor& cursor, std::size_t start) {
   if (!cursor.colonsLeft) {
     return std::string_view::npos;
   }
-  const std::size_t pos = FindOutsideQuotes(cursor.quotes, ':', start + 1);
-  return pos == 0 ? std::string_view::npos : pos - 1;
+  const std::string_view line = cursor.quotes.text;
+  for (std::size_t from = start + 1;;) {
+    const std::size_t pos = FindOutsideQuotes(cursor.quotes, ':', from);
+    if (pos == 0) {
+      return std::string_view::npos;
+    }
+    if (IsModuleAccess(line, pos - 1)) {
+      from = pos + 2;  // both colons of the pair
+    } else {
+      return pos - 1;
+    }
+  }
 }
 
 }  // namespace
@@ -245,18 +369,15 @@ std::size_t NextColon(LineCursor& cursor, std::size_t start) {
 // inline assembler or C for the backend. It is one statement, taken whole: cutting it at ";"
 // or ":" would drop C statement terminators and split assembler operands.
 void StartLine(std::string_view line, LineCursor& cursor) {
-  line = model::Trim(line);
+  line = model::TrimBlanks(line);
   cursor.quotes = QuoteCursor{};
   cursor.at = 0;
   cursor.usedUp = false;
+  cursor.continues = false;
   cursor.colonCount = 0;
   cursor.nextColon = 0;
   cursor.colonsLeft = false;
-  std::size_t first = 0;
-  while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) {
-    ++first;
-  }
-  cursor.raw = first < line.size() && line[first] == '!';
+  cursor.raw = !line.empty() && line[0] == '!';
   if (cursor.raw) {
     cursor.quotes.text = line;
     return;
@@ -264,10 +385,10 @@ void StartLine(std::string_view line, LineCursor& cursor) {
   MarkLine(line, cursor);
 }
 
-// Note: splitting at colons. A colon outside quotes ends a statement unless it is the last
-// character of the line (a label such as "Start:" stays whole). The quote counts run on from
-// the start of the line: the rest behind a split colon begins with even counts, so that is the
-// same as counting afresh from the rest, and each character is looked at once.
+// Note: splitting at colons. A colon in code ends a statement unless it is the last character
+// of the line (a label such as "Start:" stays whole) or one of a module separator "::". The
+// lexing runs on from the start of the line: the rest behind a split colon begins in code, so
+// that is the same as lexing afresh from the rest, and each character is looked at once.
 std::string_view NextStatement(LineCursor& cursor, bool inDataSection) {
   const std::string_view line = cursor.quotes.text;
   const std::size_t start = cursor.at;
@@ -275,11 +396,11 @@ std::string_view NextStatement(LineCursor& cursor, bool inDataSection) {
     const std::size_t colon = NextColon(cursor, start);
     if (colon != std::string_view::npos && colon + 1 < line.size()) {
       std::size_t next = colon + 1;
-      while (next < line.size() && line[next] == ' ') {
+      while (next < line.size() && (line[next] == ' ' || line[next] == '\t')) {
         ++next;
       }
       cursor.at = next;
-      return model::Trim(line.substr(start, colon - start));
+      return model::TrimBlanks(line.substr(start, colon - start));
     }
   }
   cursor.usedUp = true;

@@ -16,6 +16,10 @@ struct StatementKey {
 };
 [[nodiscard]] StatementKey MakeStatementKey(std::string_view statement);
 
+// The statement behind a leading word "Runtime" and the spaces or tabs that follow it; the
+// statement itself when it does not begin so.
+[[nodiscard]] std::string_view BehindRuntime(std::string_view statement);
+
 // True when the statement begins with `upperWord` in any letter case and the word ends there:
 // the next character is not a letter, a digit or "_", or the statement ends.
 [[nodiscard]] bool BeginsWithWord(std::string_view statement, std::string_view upperWord);
@@ -40,7 +44,8 @@ enum class StatementKind {
 [[nodiscard]] StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration,
                                               bool inStructure);
 
-// A line being split into statements. The line is trimmed and its comment cut by StartLine;
+// A line being split into statements. The line is trimmed (spaces and tabs) and its comment
+// cut by StartLine;
 // `at` is where the unsplit rest begins (0-based). One cursor serves line after line: StartLine
 // sets every field it reads afresh, so the colon places need no clearing in between.
 struct LineCursor {
@@ -48,7 +53,8 @@ struct LineCursor {
   QuoteCursor quotes;  // over the line, comment cut; counts carried from split to split
   std::size_t at = 0;
   bool usedUp = false;
-  bool raw = false;  // a "!" line: one statement, taken whole
+  bool raw = false;        // a "!" line: one statement, taken whole
+  bool continues = false;  // the line's last token carries it on to the next line
   // Where the colons outside quotes stand, the first kKeptColons of them, as found when the
   // line was started; `colonsLeft` says that more follow, to be searched for.
   std::size_t colons[kKeptColons];  // the first colonCount of them are set

@@ -37,9 +37,33 @@ TEST(SplitLine, Cases) {
       {"label with a comment", "  Label: ; note", {"Label:"}},
       {"colon at the end stays", "a = 1 :", {"a = 1 :"}},
       {"label with a statement behind loses its colon", "Start: x = 1", {"Start", "x = 1"}},
-      {"double colon gives an empty statement", "a :: b", {"a", "", "b"}},
-      {"apostrophe hides colon", "x$ = \"it's\" : y = 2", {"x$ = \"it's\" : y = 2"}},
-      {"apostrophe hides comment", "x$ = \"it's\" ; note", {"x$ = \"it's\" ; note"}},
+      {"spaced double colon gives an empty statement", "a :: b", {"a", "", "b"}},
+      {"apostrophe in a string hides no colon",
+       "x$ = \"it's\" : y = 2",
+       {"x$ = \"it's\"", "y = 2"}},
+      {"apostrophe in a string hides no comment", "x$ = \"it's\" ; note", {"x$ = \"it's\""}},
+      {"call hidden by parity no more",
+       "sql$ = \"WHERE key = '\" + SqlEscape(k$) + \"'\" : n = 1 ; c",
+       {"sql$ = \"WHERE key = '\" + SqlEscape(k$) + \"'\"", "n = 1"}},
+      {"escape string",
+       "s$ = ~\"say \\\"hi\\\" ; not a comment\" ; c",
+       {"s$ = ~\"say \\\"hi\\\" ; not a comment\""}},
+      {"character constants",
+       "If c = ':' : d = ';' : EndIf ; c",
+       {"If c = ':'", "d = ';'", "EndIf"}},
+      {"module access", "x = Geo::Area(2) : y = 1", {"x = Geo::Area(2)", "y = 1"}},
+      {"module constant and pointer type",
+       "Protected *n.Node::Object : a = Mod::#Max",
+       {"Protected *n.Node::Object", "a = Mod::#Max"}},
+      {"module access behind a string name",
+       "a$ = Mod::Name$() : b = M2::_x",
+       {"a$ = Mod::Name$()", "b = M2::_x"}},
+      {"double colon before a digit splits", "a::1", {"a", "", "1"}},
+      {"double colon at the start splits", "::a : b", {"", "", "a", "b"}},
+      {"many colons behind module access",
+       "a = 1 : b = 2 : c = 3 : d = 4 : e = 5 : f = 6 : g = 7 : h = 8 : i = M::F() : j = 9",
+       {"a = 1", "b = 2", "c = 3", "d = 4", "e = 5", "f = 6", "g = 7", "h = 8", "i = M::F()",
+        "j = 9"}},
       {"colon in a string", "x$ = \"a:b\" : y = 1", {"x$ = \"a:b\"", "y = 1"}},
       {"quoted colon behind a split",
        "a = 1 : b$ = \"x:y\" : c = 2",
@@ -47,14 +71,50 @@ TEST(SplitLine, Cases) {
       {"empty line", "", {""}},
       {"spaces only", "     ", {""}},
       {"comment only", "  ; just a note", {""}},
-      {"tabs stay", "\tx = 1 : y = 2\t", {"\tx = 1", "y = 2\t"}},
+      {"tabs are trimmed", "\tx = 1\t:\ty = 2\t", {"x = 1", "y = 2"}},
+      {"tabs inside stay", "x =\t1", {"x =\t1"}},
       {"raw C line keeps ; and :", "  !a = b ? c : d; // x", {"!a = b ? c : d; // x"}},
-      {"raw line behind a tab", "\t!mov eax, 1 ; x", {"\t!mov eax, 1 ; x"}},
+      {"raw line behind a tab", "\t!mov eax, 1 ; x", {"!mov eax, 1 ; x"}},
       {"not raw behind code", "x = 1 : !y", {"x = 1", "!y"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.want, Split(c.line));
+  }
+}
+
+TEST(SplitLine, TellsWhetherTheLineContinues) {
+  struct Case {
+    const char* line;
+    bool want;
+  };
+  const Case cases[] = {
+      {"Procedure Foo(a,", true},
+      {"x = a +", true},
+      {"f = #A |", true},
+      {"If a And", true},
+      {"If a or", true},
+      {"If a XOr  ; note", true},
+      {"x = a +\t", true},
+      {"c = Color", false},
+      {"c = Floor", false},
+      {"x = #Or", false},
+      {"x = *p\\Or", false},
+      {"x = \"a,\"", false},
+      {"x = \"a,", false},
+      {"c = ','", false},
+      {"x = a, ; b", true},
+      {"x = a ; b,", false},
+      {"!mov eax,", false},
+      {"x = a -", false},
+      {",", true},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    LineCursor cursor;
+    StartLine(c.line, cursor);
+    EXPECT_EQ(c.want, cursor.continues);
   }
 }
 
@@ -109,6 +169,18 @@ TEST(ClassifyStatement, Cases) {
       {"DeclareDLL Bar()", false, false, K::kDrop},
       {"declarecdll.l Baz()", false, false, K::kDrop},
       {"DeclareC.s Qux()", false, false, K::kDrop},
+      {"Declare$ Name()", false, false, K::kDrop},
+      {"DeclareCDLL$ Name()", false, false, K::kDrop},
+      {"Runtime Enumeration", false, false, K::kOpenEnumeration},
+      {"Runtime\tEnumeration 5", false, false, K::kOpenEnumeration},
+      {"Runtime Foo, Bar()", false, false, K::kCode},
+      {"RuntimeEnumeration", false, false, K::kCode},
+      {"EndEnumeration()", true, false, K::kConstant},
+      {"x = EndEnumeration()", false, false, K::kCode},
+      {"EndEnumeration\t", true, false, K::kCloseEnumeration},
+      {"EndEnumerationX", true, false, K::kConstant},
+      {"EndDataSection()", false, false, K::kCode},
+      {"EndDataSection x", false, false, K::kCloseDataSection},
       {"DeclaredCount = 1", false, false, K::kCode},
       {"DeclareModule Foo", false, false, K::kCode},
       {"Enumeration", false, false, K::kOpenEnumeration},
@@ -169,6 +241,7 @@ TEST(ClassifyStatement, AgreesWithEveryTestInOrder) {
                           "DataSection",
                           "EndDataSection",
                           "EndProcedure",
+                          "Runtime",
                           "EndIf",
                           "Debug",
                           "If",

@@ -21,6 +21,7 @@ struct ProcedureRecord {
   std::int32_t lastLine = 0;    // 0-based index of its EndProcedure; 0 while none was met
   std::int32_t level = 0;       // 0 never reached, 1 from the main code, up to 20
   std::int32_t calls = 0;       // call sites naming this procedure in the scanned code
+  bool runtime = false;         // declared "Runtime Procedure": found by name at run time
 };
 
 struct IncludeRecord {

@@ -30,6 +30,19 @@ namespace model {
 }
 
 // Directory part: everything up to and including the last "\" or "/"; empty when none.
+// Removes spaces and tabs at both ends: the white space around a line or a statement.
+[[nodiscard]] inline std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && (text[first] == ' ' || text[first] == '\t')) {
+    ++first;
+  }
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) {
+    --last;
+  }
+  return text.substr(first, last - first);
+}
+
 [[nodiscard]] std::string_view DirectoryPart(std::string_view path);
 // File part: everything after the last "\" or "/"; the whole path when none.
 [[nodiscard]] std::string_view FilePart(std::string_view path);

@@ -1,9 +1,9 @@
 // The call names of a statement, three ways: the one-pass scan, the scan that restarts from a
-// position and counts the quotes afresh, and a plain reference. For every "(" with even counts
-// of both quote kinds up to it, the piece behind the previous such "(" is trimmed; the name is
-// the run of identifier bytes nearest its end together with the separators behind that run,
-// cut to 260 bytes unless the run reaches the piece's start; upper-cased. Pieces without an
-// identifier byte give no name.
+// position and lexes afresh, and a plain reference. For every "(" that stands in code (outside
+// strings, escape strings and character constants), the piece behind the previous such "(" is
+// trimmed; the name is the run of identifier bytes nearest its end together with the separators
+// behind that run, cut to 260 bytes unless the run reaches the piece's start; upper-cased. Pieces
+// without an identifier byte give no name.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +12,7 @@
 
 #include "analysis/call_scanner.h"
 #include "model/text.h"
+#include "tests/support/reference_statement.h"
 
 namespace {
 
@@ -31,16 +32,10 @@ using Names = std::vector<std::pair<std::string, std::size_t>>;
 
 Names Reference(std::string_view text) {
   Names names;
-  bool oddDouble = false;
-  bool oddSingle = false;
+  const std::vector<bool> code = testsupport::ReferenceInCode(text);
   std::size_t pieceStart = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"') {
-      oddDouble = !oddDouble;
-    } else if (text[i] == '\'') {
-      oddSingle = !oddSingle;
-    }
-    if (text[i] != '(' || oddDouble || oddSingle) {
+    if (text[i] != '(' || !code[i]) {
       continue;
     }
     const std::string_view piece = model::Trim(text.substr(pieceStart, i - pieceStart));

@@ -1,8 +1,9 @@
 // Lines split into statements and each statement classified, checked against a plain
-// reference: a comment begins at the first ";" with even counts of both quote kinds in front
-// of it; a line splits at every colon outside quotes except one that is its last character; a
-// "!" line and, inside a data section, the rest of a line are one statement; every statement
-// is trimmed, and its kind follows from its leading words alone.
+// reference: a comment begins at the first ";" in code (outside strings, escape strings and
+// character constants); a line splits at every colon in code except one that is its last
+// character or one of a module separator; a "!" line and, inside a data section, the rest of
+// a line are one statement; every statement is trimmed of spaces and tabs, and its kind
+// follows from its leading words alone. Whether a line continues follows from its last token.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,45 +26,89 @@ void Check(bool ok) {
   }
 }
 
-// 0-based positions of `needle` with even quote counts up to and including it.
-std::vector<std::size_t> OutsideQuotes(std::string_view text, char needle) {
-  std::vector<std::size_t> hits;
-  bool oddDouble = false;
-  bool oddSingle = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"') {
-      oddDouble = !oddDouble;
-    } else if (text[i] == '\'') {
-      oddSingle = !oddSingle;
-    }
-    if (text[i] == needle && !oddDouble && !oddSingle) {
-      hits.push_back(i);
-    }
-  }
-  return hits;
+bool IsNameByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '$';
 }
 
-// The statements of a line by the rules above; `dataFrom` is the index of the first statement
-// taken inside a data section (the rest of the line is then one statement).
-std::vector<std::string> ReferenceSplit(std::string_view line, std::size_t dataFrom) {
-  line = model::Trim(line);
-  const std::size_t first = line.find_first_not_of(" \t");
-  if (first != std::string_view::npos && line[first] == '!') {
+// A line trimmed of spaces and tabs, its comment cut, and whether its last token continues it.
+struct CutLine {
+  std::string_view text;
+  bool raw = false;
+  bool continues = false;
+};
+
+bool ContinuesAfter(std::string_view text) {
+  // A space put behind the line stands in code exactly when the line ends in code.
+  if (text.empty() || !testsupport::ReferenceInCode(std::string(text) + " ").back()) {
+    return false;
+  }
+  const char last = text.back();
+  if (last == ',' || last == '+' || last == '|') {
+    return true;
+  }
+  std::size_t begin = text.size();
+  while (begin > 0 && IsNameByte(text[begin - 1]) && text[begin - 1] != '$') {
+    --begin;
+  }
+  if (begin > 0 && std::string_view("#.\\*@").find(text[begin - 1]) != std::string_view::npos) {
+    return false;
+  }
+  const std::string word = model::UpperCase(text.substr(begin));
+  return word == "AND" || word == "OR" || word == "XOR";
+}
+
+CutLine Cut(std::string_view line) {
+  CutLine cut{model::TrimBlanks(line)};
+  if (!cut.text.empty() && cut.text[0] == '!') {
+    cut.raw = true;
+    return cut;
+  }
+  const std::vector<bool> code = testsupport::ReferenceInCode(cut.text);
+  for (std::size_t i = 0; i < cut.text.size(); ++i) {
+    if (cut.text[i] == ';' && code[i]) {
+      cut.text = model::TrimBlanks(cut.text.substr(0, i));
+      break;
+    }
+  }
+  cut.continues = ContinuesAfter(cut.text);
+  return cut;
+}
+
+bool IsModuleAccess(std::string_view line, std::size_t i) {
+  if (i == 0 || i + 2 >= line.size() || line[i + 1] != ':' || !IsNameByte(line[i - 1])) {
+    return false;
+  }
+  const char next = line[i + 2];
+  return (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_' ||
+         next == '#' || next == '*';
+}
+
+// The statements of a cut line: it splits at every colon in code except one that is its last
+// character or one of a module separator; `dataFrom` is the index of the first statement taken
+// inside a data section (the rest of the line is then one statement).
+std::vector<std::string> ReferenceSplit(const CutLine& cut, std::size_t dataFrom) {
+  const std::string_view line = cut.text;
+  if (cut.raw) {
     return {std::string(line)};
   }
-  const std::vector<std::size_t> comments = OutsideQuotes(line, ';');
-  if (!comments.empty()) {
-    line = model::Trim(line.substr(0, comments.front()));
-  }
+  const std::vector<bool> code = testsupport::ReferenceInCode(line);
   std::vector<std::string> out;
   std::size_t start = 0;
-  for (std::size_t colon : OutsideQuotes(line, ':')) {
+  for (std::size_t colon = 0; colon < line.size(); ++colon) {
+    if (line[colon] != ':' || !code[colon]) {
+      continue;
+    }
+    if (IsModuleAccess(line, colon)) {
+      ++colon;
+      continue;
+    }
     if (out.size() >= dataFrom || colon + 1 >= line.size()) {
       break;
     }
-    out.emplace_back(model::Trim(line.substr(start, colon - start)));
+    out.emplace_back(model::TrimBlanks(line.substr(start, colon - start)));
     start = colon + 1;
-    while (start < line.size() && line[start] == ' ') {
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) {
       ++start;
     }
   }
@@ -84,11 +129,11 @@ void CheckHeader(std::string_view statement) {
   Check(model->Procedures.size() == static_cast<std::size_t>(found));
   if (found == 1) {
     const model::ProcedureRecord& record = model->Procedures.front();
-    Check(model::UpperCase(statement.substr(0, 9)) == "PROCEDURE");
+    Check(model::UpperCase(intake::BehindRuntime(statement).substr(0, 9)) == "PROCEDURE");
     Check(record.firstLine == static_cast<std::int32_t>(model->CodeLines.size()) - 1);
     Check(record.lastLine == 0 && record.level == 0);
     Check(record.kind >= 1 && record.kind <= 3);
-    Check(record.name == model::Trim(record.name));
+    Check(record.name == model::TrimBlanks(record.name));
     Check(record.nameKey == model::Crc32(model::UpperCase(record.name)));
     for (std::size_t i = 0; i < record.parameters.size(); ++i) {
       Check(record.parameters[i] != ' ' || (i > 0 && record.parameters[i - 1] == ','));
@@ -119,7 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     got.emplace_back(statement);
     Check(got.size() <= line.size() + 1);
   }
-  Check(got == ReferenceSplit(line, dataFrom));
+  const CutLine cut = Cut(line);
+  Check(cursor.raw == cut.raw);
+  Check(cursor.continues == cut.continues);
+  Check(got == ReferenceSplit(cut, dataFrom));
 
   for (const std::string& statement : got) {
     const intake::StatementKey key = intake::MakeStatementKey(statement);

@@ -24,7 +24,40 @@ bool StartsWithWord(std::string_view text, std::string_view upper) {
           !IsWordChar(static_cast<unsigned char>(text[upper.size()])));
 }
 
+bool IsStatementEnd(std::string_view s, std::string_view upper) {
+  return StartsWithUpper(s, upper) &&
+         (s.size() == upper.size() || s[upper.size()] == ' ' || s[upper.size()] == '\t');
+}
+
+bool OpensEnumeration(std::string_view s) {
+  const std::string key(model::Trim(model::UpperCase(s.substr(0, 14))));
+  return key == "ENUMERATION" || StartsWithUpper(s, "ENUMERATION ") ||
+         StartsWithUpper(s, "ENUMERATIONBINARY ") || model::UpperCase(s) == "ENUMERATIONBINARY";
+}
+
 }  // namespace
+
+std::vector<bool> ReferenceInCode(std::string_view line) {
+  std::vector<bool> code(line.size(), false);
+  std::size_t i = 0;
+  while (i < line.size()) {
+    code[i] = true;
+    const char c = line[i++];
+    if (c == '"') {
+      const bool escapes = i >= 2 && line[i - 2] == '~';
+      while (i < line.size() && line[i] != '"') {
+        i += escapes && line[i] == '\\' ? 2 : 1;
+      }
+      ++i;
+    } else if (c == '\'') {
+      while (i < line.size() && line[i] != '\'') {
+        ++i;
+      }
+      ++i;
+    }
+  }
+  return code;
+}
 
 StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStructure) {
   const std::string key(model::Trim(model::UpperCase(s.substr(0, 14))));
@@ -36,11 +69,14 @@ StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStruc
       return StatementKind::kDrop;
     }
   }
-  if (key == "ENUMERATION" || StartsWithUpper(s, "ENUMERATION ") ||
-      StartsWithUpper(s, "ENUMERATIONBINARY ") || model::UpperCase(s) == "ENUMERATIONBINARY") {
+  if (OpensEnumeration(s)) {
     return StatementKind::kOpenEnumeration;
   }
-  if (key == "ENDENUMERATION") {
+  if (StartsWithUpper(s, "RUNTIME") && s.size() > 7 && (s[7] == ' ' || s[7] == '\t') &&
+      OpensEnumeration(model::TrimBlanks(s.substr(7)))) {
+    return StatementKind::kOpenEnumeration;
+  }
+  if (IsStatementEnd(s, "ENDENUMERATION")) {
     return StatementKind::kCloseEnumeration;
   }
   if (inEnumeration || key[0] == '#') {
@@ -64,7 +100,7 @@ StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStruc
   if (key == "DATASECTION") {
     return StatementKind::kOpenDataSection;
   }
-  if (key == "ENDDATASECTION") {
+  if (IsStatementEnd(s, "ENDDATASECTION")) {
     return StatementKind::kCloseDataSection;
   }
   if (StartsWithWord(s, "ENDPROCEDURE")) {

@@ -1,7 +1,7 @@
 Procedure Alpha(a, b = 2)
   Beta()
 EndProcedure
-ProcedureDLL.s Beta()
+ProcedureC.s Beta()
   ProcedureReturn "b"
 EndProcedure
 x = 1 + (2 * 3)

@@ -1,0 +1,30 @@
+// What the reader keeps for itself while it reads the files of one run. The later phases read
+// only the model; nothing here outlives reading.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+namespace intake {
+
+// Lookup help over model.Includes: the path keys and the file identities of its records. It
+// catches up with records appended since its last use, so a fresh one may be used at any time.
+struct IncludeIndex {
+  std::size_t indexed = 0;  // records of model.Includes taken in
+  std::unordered_set<std::uint32_t> keys;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> files;  // identities of existing files
+};
+
+struct ReadState {
+  ReadState() = default;
+  explicit ReadState(const std::string& folder) : mainFolder(folder), includeBase(folder) {}
+  std::string mainFolder;   // the main file's folder, ending in its separator; may be empty
+  std::string includeBase;  // where relative include paths are looked for first
+  IncludeIndex includes;
+};
+
+}  // namespace intake
