@@ -38,6 +38,7 @@ Windows paths (drive letters) and #PB_Compiler_Home without PUREBASIC_HOME.
 
 import argparse
 import os
+import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -60,6 +61,12 @@ COMPILER_WORDS = frozenset(("compilerif", "compilerselect", "compilerelseif", "c
                             "compilerendselect"))
 BLOCK_ENDS = {"structure": "endstructure", "interface": "endinterface",
               "import": "endimport", "importc": "endimport"}
+# Statements that never stand inside a Structure, Interface or Import block.
+BLOCK_WORDS = PROCEDURE_WORDS | frozenset((
+    "endprocedure", "macro", "endmacro", "module", "endmodule", "declaremodule",
+    "enddeclaremodule", "structure", "endstructure", "interface", "endinterface", "import",
+    "importc", "endimport", "enumeration", "enumerationbinary", "endenumeration",
+    "datasection", "enddatasection"))
 
 
 def scope_name(scope):
@@ -111,11 +118,14 @@ class FileModel(object):
         # Reading state.
         self.scope = MAIN
         self.in_declare_module = False
-        self.conditions = []              # [condition id, branch number, words under Defined()]
+        self.conditions = []              # [id, branch number, words under Defined(), line]
         self.guard_words = frozenset()    # names some open condition tests with Defined()
         self.condition_count = 0
         self.path_key = ()
         self.macro = None                 # the name of the macro whose body is being read
+        self.macros = set()
+        self.macro_line = self.enumeration_line = self.block_line = self.scope_line = 0
+        self.branch_switched = False
         self.block = None                 # (end word, structure Definition or None)
         self.enumeration = None
         self.enumeration_states = {}
@@ -137,7 +147,23 @@ class FileModel(object):
                 if statement:
                     self.statement(statement)
             previous = logical
+        self.check_unclosed()
         return self
+
+    def check_unclosed(self):
+        """Blocks still open at the end of the file."""
+        if self.macro is not None:
+            self.report(self.macro_line, "Macro has no EndMacro")
+        if self.enumeration is not None:
+            self.report(self.enumeration_line, "Enumeration has no EndEnumeration")
+        if self.block is not None:
+            self.report(self.block_line, "%s has no %s" % (self.block[2].capitalize(),
+                                                           BLOCK_ENDS[self.block[2]]))
+        if self.scope != MAIN:
+            opener = "DeclareModule" if self.in_declare_module else "Module"
+            self.report(self.scope_line, "%s %s has no End%s" % (opener, self.scope, opener))
+        for condition in self.conditions:
+            self.report(condition[3], "compiler condition is not closed")
 
     def report(self, line, message):
         self.reports.append((line, message))
@@ -183,7 +209,11 @@ class FileModel(object):
     def enter_module(self, statement, declare):
         if len(statement) < 2 or statement[1].kind != ID:
             return
+        if self.scope != MAIN:
+            self.report(statement[0].line, "%s inside a module: is the end of module %s "
+                        "missing?" % (statement[0].text, self.scope))
         name = statement[1].low
+        self.scope_line = statement[0].line
         self.scope = name
         self.in_declare_module = declare
         if declare:
@@ -192,6 +222,8 @@ class FileModel(object):
             self.public_constants.setdefault(name, set())
 
     def leave_module(self, statement):
+        if self.scope == MAIN or self.in_declare_module != (statement[0].low == "enddeclaremodule"):
+            self.stray_end(statement)
         self.scope = MAIN
         self.in_declare_module = False
 
@@ -201,7 +233,8 @@ class FileModel(object):
 
     def open_condition(self, statement):
         self.condition_count += 1
-        self.conditions.append([self.condition_count, 0, _defined_words(statement)])
+        self.conditions.append([self.condition_count, 0, _defined_words(statement),
+                                statement[0].line])
         self.set_path()
 
     def next_branch(self, statement):
@@ -214,13 +247,21 @@ class FileModel(object):
         if self.conditions:
             self.conditions.pop()
             self.set_path()
+        else:
+            self.report(statement[0].line, "%s without an open compiler condition"
+                        % statement[0].text)
+
+    def stray_end(self, statement):
+        self.report(statement[0].line, "%s without its opening statement" % statement[0].text)
 
     # -- macros and blocks ----------------------------------------------------------------------
 
     def open_macro(self, statement):
+        self.macro_line = statement[0].line
         if len(statement) >= 2 and statement[1].kind == ID:
             self.macro = statement[1].low
             self.other_callables.add(self.macro)
+            self.macros.add(self.macro)
             self.note_public(statement)
         else:
             self.macro = ""
@@ -228,6 +269,10 @@ class FileModel(object):
     def macro_body_statement(self, statement, word):
         if word == "endmacro":
             self.macro = None
+            return
+        if word == "macro":
+            self.report(self.macro_line, "Macro has no EndMacro before the next Macro")
+            self.open_macro(statement)
             return
         if word in PROCEDURE_WORDS:
             name = _name_after_type(statement, 1)
@@ -247,6 +292,8 @@ class FileModel(object):
             self.scan_uses(statement[2:], calls=False)
         self.note_public(statement)
         self.block = (BLOCK_ENDS[word], definition, word)
+        self.block_line = statement[0].line
+        self.branch_switched = False
 
     def block_statement(self, statement, word):
         end, definition, opener = self.block
@@ -254,6 +301,18 @@ class FileModel(object):
             if definition is not None:
                 definition.key = tuple(definition.key)
             self.block = None
+            return
+        if word in COMPILER_WORDS:
+            self.compiler_directive_in_block(statement, word)
+        elif _is_declaration(statement):
+            word = ""     # an Interface method or imported function named like a keyword
+        elif self.branch_switched and BLOCK_ENDS.get(word) == end:
+            word = ""     # another compiler branch opens the same block differently
+        if word in BLOCK_WORDS:
+            self.report(statement[0].line, "%s inside %s (line %d): is %s missing?"
+                        % (statement[0].text, opener.capitalize(), self.block_line, end))
+            self.block = None
+            self.statement(statement)
             return
         if definition is not None:
             definition.key.append(tuple(t.low for t in statement))
@@ -264,9 +323,18 @@ class FileModel(object):
         self.note_public(statement)
         self.scan_uses(statement, calls=False)
 
+    def compiler_directive_in_block(self, statement, word):
+        """Compiler branches inside a block keep the branch path; after a branch switch the
+        block may be opened again with another header (one body shared by the branches)."""
+        STATEMENT_HANDLERS[word](self, statement)
+        if word not in ("compilerif", "compilerselect", "compilerendif", "compilerendselect"):
+            self.branch_switched = True
+
     # -- enumerations and constants -------------------------------------------------------------
 
     def open_enumeration(self, statement):
+        self.enumeration_line = statement[0].line
+        self.branch_switched = False
         self.enumeration = EnumerationCounter(statement, self.enumeration_states,
                                               self.numeric_constants())
         self.note_public(statement)
@@ -274,8 +342,11 @@ class FileModel(object):
 
     def enumeration_statement(self, statement, word):
         if word in COMPILER_WORDS:
-            STATEMENT_HANDLERS[word](self, statement)
+            self.compiler_directive_in_block(statement, word)
             self.enumeration.compiler_directive(word)
+            return
+        if word in ("enumeration", "enumerationbinary") and self.branch_switched:
+            self.enumeration.step = None
             return
         if word == "endenumeration":
             self.enumeration.close(self.enumeration_states)
@@ -286,6 +357,11 @@ class FileModel(object):
             key = self.enumeration.member(value_tokens, self.numeric_constants())
             self.define_constant(statement[0], key, statement[1:])
             self.scan_uses(statement[1:], calls=False)
+        elif word not in self.macros:
+            self.report(statement[0].line, "only constants can stand in an Enumeration (line "
+                        "%d): is EndEnumeration missing?" % self.enumeration_line)
+            self.enumeration = None
+            self.statement(statement)
 
     def numeric_constants(self):
         return self.constant_values
@@ -475,22 +551,44 @@ class FileModel(object):
     # -- statements cut apart across lines ------------------------------------------------------
 
     def check_cut_between(self, previous, current):
-        """`Mod` or `Mod:` at the end of one line and `:Name` or `::Name` starting the next."""
-        if not current.statements or current.statements[0]:
-            first = current.statements[0][0] if current.statements and current.statements[0] \
-                else None
-            if first is None or first.kind != SCOPE:
-                return
-        last_tokens = [t for s in previous.statements for t in s]
-        if not last_tokens or last_tokens[-1].kind != ID:
+        """`Mod` ending one line, and the rest of `Mod::Name` starting the next: as `:Name`,
+        `::Name`, or as `Name` while the first line leaves a parenthesis open."""
+        before = [t for statement in previous.statements for t in statement]
+        if not before or before[-1].kind != ID or not current.statements:
             return
-        module = last_tokens[-1]
-        if module.low not in self.modules_declared and not _starts_with_scope(current):
+        module = before[-1]
+        first_statement = current.statements[0]
+        after = [t for statement in current.statements for t in statement]
+        if not after:
             return
-        following = [t for s in current.statements for t in s]
-        if following and following[0].kind in (ID, CONST, SCOPE):
-            self.report(previous.last, "statement cut apart: '%s' ends the line and the next "
-                        "line starts with ':' (was it '%s::...'?)" % (module.text, module.text))
+        if first_statement and first_statement[0].kind == SCOPE:
+            cut = True
+        elif module.low not in self.modules_declared or after[0].kind not in (ID, CONST):
+            cut = False
+        elif not first_statement:
+            cut = True
+        else:
+            cut = _open_parentheses(before) > 0
+        if cut:
+            self.report(previous.last, "statement cut apart: '%s' ends the line and '%s' "
+                        "starts the next (was it '%s::%s'?)"
+                        % (module.text, after[0].text, module.text, after[0].text))
+
+
+def _is_declaration(statement):
+    """`Name(` or `Name.type(`: a method or function declaration, whatever its name."""
+    return len(statement) >= 2 and statement[1].kind == OP and statement[1].text in ("(", ".")
+
+
+def _open_parentheses(tokens):
+    depth = 0
+    for token in tokens:
+        if token.kind == OP:
+            if token.text == "(":
+                depth += 1
+            elif token.text == ")":
+                depth -= 1
+    return depth
 
 
 def _defined_words(statement):
@@ -498,11 +596,6 @@ def _defined_words(statement):
     if not any(t.kind == ID and t.low == "defined" for t in statement):
         return frozenset()
     return frozenset(t.low for t in statement if t.kind == ID)
-
-
-def _starts_with_scope(logical):
-    statement = logical.statements[0] if logical.statements else []
-    return bool(statement) and statement[0].kind == SCOPE
 
 
 def _name_after_type(statement, index):
@@ -538,6 +631,11 @@ STATEMENT_HANDLERS = {
     "compilerendif": FileModel.close_condition,
     "compilerendselect": FileModel.close_condition,
     "enumeration": FileModel.open_enumeration,
+    "endenumeration": FileModel.stray_end,
+    "endstructure": FileModel.stray_end,
+    "endinterface": FileModel.stray_end,
+    "endimport": FileModel.stray_end,
+    "endmacro": FileModel.stray_end,
     "enumerationbinary": FileModel.open_enumeration,
     "includebinary": FileModel.include_statement,
     "includefile": FileModel.include_statement,
@@ -684,17 +782,26 @@ def check_calls(model, reference):
                      "can see it (the original program defines one)" % (shown, shown))
 
 
-def check_file(path, reference_path=None, home=None):
-    """The (line, message) reports for the file at path, sorted by line."""
-    model = FileModel(path, pbsource.read_text(path), home).read()
+def read_model(path, home=None):
+    """The FileModel of the file at path, read."""
+    return FileModel(path, pbsource.read_text(path), home).read()
+
+
+def judge(model, reference=None):
+    """The (line, message) reports for a model read with read_model, sorted by line."""
     check_duplicates(model)
     check_declares(model)
     check_module_references(model)
     check_main_items_in_modules(model)
-    if reference_path is not None:
-        reference = FileModel(reference_path, pbsource.read_text(reference_path), home).read()
+    if reference is not None:
         check_calls(model, reference)
     return sorted(set(model.reports))
+
+
+def check_file(path, reference_path=None, home=None):
+    """The (line, message) reports for the file at path, sorted by line."""
+    reference = read_model(reference_path, home) if reference_path is not None else None
+    return judge(read_model(path, home), reference)
 
 
 def main(argv=None):
@@ -705,6 +812,8 @@ def main(argv=None):
                              "missing")
     parser.add_argument("output", metavar="OUTPUT.pb")
     args = parser.parse_args(argv)
+    if hasattr(signal, "SIGPIPE"):
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
     try:
         reports = check_file(args.output, args.reference)
     except OSError as error:

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Does the tool's output build, for every main file of the corpus?
+
+    corpus_test.py [--keep] CORPUS_DIR TOOL [EMULATOR...]
+
+For each main file that CORPUS_DIR/MANIFEST.tsv lists (field 5, split as a shell would), runs
+`[EMULATOR...] TOOL main.pb OUT.pb` with one empty line on standard input (OUT.pb in a
+temporary folder, never in the corpus), builds the naive merge of the same main file, and runs
+the build checker on OUT.pb with the naive merge as reference.
+
+Reports that the checker also gives for the naive merge are not held against the tool: they
+come from files the corpus snapshot lacks (generated includes, a git submodule, and every
+IncludeBinary file, since the corpus keeps .pb/.pbi files only). Line numbers are left out
+of that comparison; IncludeBinary reports name the absolute path looked for, so a path the
+tool broke still counts.
+
+The main files that fail are compared with EXPECTED_FAILURES: a main file that fails and is
+not listed, or is listed and now builds, makes the test fail (exit 1).
+"""
+
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import build_check  # noqa: E402
+import naive_merge  # noqa: E402
+
+# Main files (corpus folder / main file) whose output does not build today, and why.
+EXPECTED_FAILURES = {
+}
+
+SHOWN_REPORTS = 5
+TOOL_TIMEOUT = 300
+
+
+def manifest_mains(corpus):
+    """(label, path) for each main file, in manifest order."""
+    mains = []
+    with open(os.path.join(corpus, "MANIFEST.tsv"), encoding="utf-8") as handle:
+        for number, row in enumerate(handle):
+            fields = row.rstrip("\r\n").split("\t")
+            if number == 0 or len(fields) < 5:
+                continue
+            for main in shlex.split(fields[4]):
+                mains.append((fields[0] + "/" + main, os.path.join(corpus, fields[0], main)))
+    return mains
+
+
+_LINE_NUMBER_RE = re.compile(r"\bline \d+")
+
+
+def comparable(message):
+    return _LINE_NUMBER_RE.sub("line N", message)
+
+
+def run_tool(command, main, output):
+    """None when the tool ran and wrote its output, else what went wrong."""
+    try:
+        result = subprocess.run(command + [main, output], input=b"\n", stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=TOOL_TIMEOUT)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        return "the tool did not run: %s" % error
+    if result.returncode != 0:
+        return "the tool exited with %d: %s" % (
+            result.returncode, result.stderr.decode("utf-8", "replace").strip()[:300])
+    if not os.path.isfile(output):
+        return "the tool wrote no output"
+    return None
+
+
+def check_main(command, main, folder):
+    """(problems, discounted, output size, naive size) for one main file."""
+    output = os.path.join(folder, "Kel_" + os.path.basename(main))
+    naive = os.path.join(folder, "naive_" + os.path.basename(main))
+    with open(naive, "w", encoding="utf-8-sig", newline="\n") as handle:
+        handle.write("\n".join(naive_merge.Merger(warn=lambda message: None).merge(main)))
+        handle.write("\n")
+    naive_size = os.path.getsize(naive)
+    failure = run_tool(command, main, output)
+    if failure is not None:
+        return [failure], 0, 0, naive_size
+    reference = build_check.read_model(naive)
+    baseline = {comparable(message) for line, message in build_check.judge(reference)}
+    problems = []
+    discounted = 0
+    for line, message in build_check.judge(build_check.read_model(output), reference):
+        if comparable(message) in baseline:
+            discounted += 1
+        else:
+            problems.append("%d: %s" % (line, message))
+    return problems, discounted, os.path.getsize(output), naive_size
+
+
+def verdict(label, problems):
+    """(status word, whether it is unexpected)."""
+    expected = label in EXPECTED_FAILURES
+    if problems:
+        return ("expected failure", False) if expected else ("FAIL", True)
+    return ("FAIL (listed as an expected failure, but it builds now)", True) if expected \
+        else ("ok", False)
+
+
+def main(argv):
+    keep = bool(argv) and argv[0] == "--keep"
+    if keep:
+        argv = argv[1:]
+    if len(argv) < 2:
+        sys.stderr.write("usage: corpus_test.py [--keep] CORPUS_DIR TOOL [EMULATOR...]\n")
+        return 2
+    corpus, tool = argv[0], os.path.abspath(argv[1])
+    command = argv[2:] + [tool]
+    work = tempfile.mkdtemp(prefix="kelvarin-buildcheck.")
+    mains = manifest_mains(corpus)
+    unexpected = []
+    building = 0
+    try:
+        for number, (label, path) in enumerate(mains, 1):
+            folder = os.path.join(work, str(number))
+            os.mkdir(folder)
+            problems, discounted, size, naive_size = check_main(command, path, folder)
+            status, bad = verdict(label, problems)
+            building += not problems
+            if bad:
+                unexpected.append(label)
+            print("%s: %s (output %d bytes, naive merge %d bytes; %d %s also in the naive "
+                  "merge)" % (label, status, size, naive_size, discounted,
+                              "report" if discounted == 1 else "reports"))
+            if label in EXPECTED_FAILURES and problems:
+                print("  why: " + EXPECTED_FAILURES[label])
+            for problem in problems[:SHOWN_REPORTS]:
+                print("  " + problem)
+            if len(problems) > SHOWN_REPORTS:
+                print("  ... %d reports in all" % len(problems))
+    finally:
+        if keep:
+            print("outputs kept in " + work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    for label in EXPECTED_FAILURES:
+        if label not in dict(mains):
+            print("FAIL: %s is listed as an expected failure but is not in the manifest" % label)
+            unexpected.append(label)
+    print("%d of %d main files build" % (building, len(mains)))
+    if unexpected:
+        print("unexpected: " + ", ".join(unexpected))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
