@@ -112,7 +112,8 @@ class FileModel(object):
         self.macros_make_unknown_procedures = False
         # Uses, judged after the pass.
         self.module_refs = []             # (scope, module, name, kind, line, glued)
-        self.constant_uses = []           # (scope, name, line) inside modules
+        self.constant_uses = []           # (scope, name, line, under Defined(), as written)
+        self.structure_macro_uses = []    # tokens `Name` heading a Structure line as `Name(`
         self.type_uses = []               # (scope, name, line) inside modules
         self.calls = []                   # (scope, module or None, name, display, line)
         # Reading state.
@@ -124,6 +125,7 @@ class FileModel(object):
         self.path_key = ()
         self.macro = None                 # the name of the macro whose body is being read
         self.macros = set()
+        self.macro_lines = {}             # macro -> line of its first definition
         self.macro_line = self.enumeration_line = self.block_line = self.scope_line = 0
         self.branch_switched = False
         self.block = None                 # (end word, structure Definition or None)
@@ -262,6 +264,7 @@ class FileModel(object):
             self.macro = statement[1].low
             self.other_callables.add(self.macro)
             self.macros.add(self.macro)
+            self.macro_lines.setdefault(self.macro, statement[0].line)
             self.note_public(statement)
         else:
             self.macro = ""
@@ -316,6 +319,9 @@ class FileModel(object):
             return
         if definition is not None:
             definition.key.append(tuple(t.low for t in statement))
+            if (len(statement) > 1 and statement[0].kind == ID and statement[1].text == "("
+                    and statement[0].low not in ARRAY_WORDS):
+                self.structure_macro_uses.append(statement[0])
         if opener.startswith("import"):
             name = _name_after_type(statement, 0)
             if name is not None:
@@ -487,8 +493,9 @@ class FileModel(object):
             if kind == SCOPE:
                 self.module_reference(tokens, index, before, after)
             elif kind == CONST:
-                if in_module and not (before is not None and before.kind == SCOPE):
-                    self.constant_uses.append((self.scope, token.low, token.line))
+                if before is None or before.kind != SCOPE:
+                    self.constant_uses.append((self.scope, token.low, token.line,
+                                               token.low[1:] in self.guard_words, token.text))
             elif kind == ID:
                 self.word_use(token, before, after, tokens, index, in_module, calls)
         if depth > 0:
@@ -499,7 +506,8 @@ class FileModel(object):
             owner = tokens[index - 2] if index >= 2 else None
             if owner is not None and owner.kind == ID:
                 self.typed_names.append((owner.low, token.low))
-            if in_module and (after is None or after.kind != SCOPE):
+            if in_module and (after is None or after.kind != SCOPE) and \
+                    token.low not in self.modules_declared:
                 self.type_uses.append((self.scope, token.low, token.line))
             return
         if token.low == "extends" and in_module and after is not None and after.kind == ID:
@@ -736,8 +744,9 @@ def check_main_items_in_modules(model):
             defined_in.setdefault(definition.name, set()).add(definition.scope)
             if definition.scope == MAIN and not definition.path:
                 main_only.setdefault(definition.name, definition)
-        for scope, name, line in uses:
-            if name not in main_only or name.startswith("#pb_"):
+        for use in uses:
+            scope, name, line = use[:3]
+            if scope == MAIN or name not in main_only or name.startswith("#pb_"):
                 continue
             visible = {scope} | model.uses.get(scope, set())
             if defined_in[name] & visible:
@@ -745,6 +754,34 @@ def check_main_items_in_modules(model):
             shown = main_only[name].text
             model.report(line, "%s %s is defined only in the main code, which module %s "
                          "cannot see" % (what, shown, scope))
+
+
+def check_definition_order(model):
+    """Constants used before any definition they can see, when an unconditional one follows;
+    macros heading a Structure line before the macro is defined."""
+    first = {}
+    unconditional = set()
+    for definition in model.constant_defs:
+        slot = (definition.scope, definition.name)
+        first[slot] = min(first.get(slot, definition.line), definition.line)
+        if not definition.path:
+            unconditional.add(slot)
+    reported = set()
+    for scope, name, line, guarded, shown in model.constant_uses:
+        slot = (scope, name)
+        if guarded or slot in reported or slot not in unconditional or first[slot] <= line:
+            continue
+        visible = {scope} | model.uses.get(scope, set())
+        if any(first.get((other, name), line) < line for other in visible):
+            continue
+        reported.add(slot)
+        model.report(line, "constant %s is used before its definition (line %d)"
+                     % (shown, first[slot]))
+    for token in model.structure_macro_uses:
+        defined = model.macro_lines.get(token.low)
+        if defined is not None and defined > token.line:
+            model.report(token.line, "macro %s is used in a Structure before its definition "
+                         "(line %d)" % (token.text, defined))
 
 
 def visible_procedure(model, scope, module, name, strict):
@@ -793,6 +830,7 @@ def judge(model, reference=None):
     check_declares(model)
     check_module_references(model)
     check_main_items_in_modules(model)
+    check_definition_order(model)
     if reference is not None:
         check_calls(model, reference)
     return sorted(set(model.reports))

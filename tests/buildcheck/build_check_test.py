@@ -381,6 +381,29 @@ class CheckerTest(TempDirTest):
              "Structure S Extends T\nCompilerEndIf\nx.i\nEndStructure", []),
         ])
 
+    def test_definition_order(self):
+        self.run_cases([
+            ("constant used before its definition", "x = #A\n#A = 1",
+             [(1, "#A is used before its definition (line 2)")]),
+            ("reported once", "x = #A\ny = #A\n#A = 1", [(1, "#A is used before")]),
+            ("defined first", "#A = 1\nx = #A", []),
+            ("never defined: built in", "x = #PB_Any", []),
+            ("earlier definition in a branch", "CompilerIf #X\n#A = 1\nCompilerEndIf\n"
+             "x = #A\n#A = 2", []),
+            ("later definition only in a branch", "x = #A\nCompilerIf #X\n#A = 1\n"
+             "CompilerEndIf", []),
+            ("use under a Defined() test", "CompilerIf Defined(A, #PB_Constant)\nx = #A\n"
+             "CompilerEndIf\n#A = 1", []),
+            ("module sees a used module's earlier definition", "DeclareModule N\n#A = 1\n"
+             "EndDeclareModule\nModule N\nEndModule\nDeclareModule M\nEndDeclareModule\n"
+             "Module M\nUseModule N\nx = #A\n#A = 2\nEndModule", []),
+            ("macro heading a Structure line before its definition", "Structure S\n"
+             "Pad(4)\nEndStructure\nMacro Pad(n) : _pad.b[n] : EndMacro",
+             [(2, "macro Pad is used in a Structure before its definition (line 4)")]),
+            ("macro defined first", "Macro Pad(n) : _pad.b[n] : EndMacro\nStructure S\n"
+             "Pad(4)\nArray a.i(3)\nEndStructure", []),
+        ])
+
     def test_include_binary(self):
         self.write("data/x.png", "")
         self.write("sub/y.png", "")
@@ -495,6 +518,13 @@ class MergeTest(TempDirTest):
         self.assertEqual(lines[1], 'Img: : IncludeBinary "%s"'
                          % os.path.join(self.dir, "lib", "img", "x.png"))
         self.assertEqual(warnings, [])
+
+    def test_missing_binary_gets_the_path_looked_at(self):
+        self.write("main.pb", 'IncludePath "inc"\nIncludeBinary "gone.png"')
+        lines, warnings = self.merge("main.pb")
+        self.assertEqual(lines[1], 'IncludeBinary "%s"' % os.path.join(self.dir, "inc", "gone.png"))
+        self.assertEqual(len(warnings), 1)
+        self.assertIn("missing binary include", warnings[0])
 
     def test_merge_then_check_from_elsewhere(self):
         """A naive merge written to another folder still finds its binaries."""

@@ -54,6 +54,38 @@ def manifest_mains(corpus):
 
 _LINE_NUMBER_RE = re.compile(r"\bline \d+")
 
+# Report kinds, for the per-file summary: (pattern, kind).
+_KINDS = [
+    (re.compile(r"is defined twice"), "defined twice"),
+    (re.compile(r"has no value"), "constant without a value"),
+    (re.compile(r"^Declare "), "Declare without its procedure"),
+    (re.compile(r"is called but no procedure"), "call of a procedure no longer there"),
+    (re.compile(r"not found \("), "module not found"),
+    (re.compile(r"is not a public"), "not public in its module"),
+    (re.compile(r"only in the main code"), "main-code item used in a module"),
+    (re.compile(r"cut apart|'::'|parentheses|string not closed"), "statement cut apart"),
+    (re.compile(r"IncludeBinary file not found"), "IncludeBinary file not found"),
+    (re.compile(r"included file not found"), "included file not found"),
+    (re.compile(r"Enumeration|EndMacro|has no End|inside|without|not closed"),
+     "block opened or closed wrongly"),
+]
+
+
+def kind_of(message):
+    for pattern, kind in _KINDS:
+        if pattern.search(message):
+            return kind
+    return "other"
+
+
+def kinds_summary(problems):
+    counts = {}
+    for problem in problems:
+        kind = kind_of(problem.split(": ", 1)[-1])
+        counts[kind] = counts.get(kind, 0) + 1
+    return ", ".join("%d %s" % (count, kind) for kind, count in
+                     sorted(counts.items(), key=lambda item: (-item[1], item[0])))
+
 
 def comparable(message):
     return _LINE_NUMBER_RE.sub("line N", message)
@@ -133,6 +165,8 @@ def main(argv):
                               "report" if discounted == 1 else "reports"))
             if label in EXPECTED_FAILURES and problems:
                 print("  why: " + EXPECTED_FAILURES[label])
+            if problems:
+                print("  kinds: " + kinds_summary(problems))
             for problem in problems[:SHOWN_REPORTS]:
                 print("  " + problem)
             if len(problems) > SHOWN_REPORTS:

@@ -15,7 +15,8 @@ definition read wins). XIncludeFile reads a file once; the main file counts as r
 
 Because the merged text no longer lives beside the files it came from, every IncludeBinary
 argument becomes the absolute path it resolves to, and IncludePath lines become comments.
-Includes that cannot be found are reported on standard error and left in as comments.
+Includes that cannot be found are reported on standard error and left in as comments; an
+IncludeBinary file that cannot be found gets the absolute path where it was looked for.
 
 Output: UTF-8 with a byte-order mark, LF line ends.
 """
@@ -146,11 +147,17 @@ class Merger(object):
         self.merge_file(found, depth + 1)
 
     def include_binary(self, context, statement):
+        """The statement with the absolute path of its file; a file that does not exist gets
+        the path where it was looked for, so a checker reading the merge looks there too."""
         found, value = self.resolve(context, statement)
         if found is None:
             self.warn("naive_merge: missing binary include: %s:%d: %s"
                       % (context.path, statement[0].line, context.raw(statement)))
-            return context.raw(statement)
+            if value == "cannot evaluate":
+                return context.raw(statement)
+            found = self.finder.join(self.include_path or context.folder, value)
+            if found is None:
+                return context.raw(statement)
         return '%s "%s"' % (statement[0].text, found)
 
 
