@@ -240,16 +240,23 @@ bool EndsWithContinuation(std::string_view text) {
   if (last == ',' || last == '+' || last == '|') {
     return true;
   }
+  // Only a word of two or three letters can be an operator; most lines end otherwise.
   std::size_t begin = text.size();
-  while (begin > 0 && IsWordByte(static_cast<unsigned char>(text[begin - 1]))) {
+  while (begin > 0 && text.size() - begin <= 3 &&
+         IsWordByte(static_cast<unsigned char>(text[begin - 1]))) {
     --begin;
   }
-  if (begin > 0 && (text[begin - 1] == '#' || text[begin - 1] == '.' || text[begin - 1] == '\\' ||
-                    text[begin - 1] == '*' || text[begin - 1] == '@')) {
-    return false;  // a constant, a field or an address of that name, not the operator
+  const std::size_t length = text.size() - begin;
+  if (length < 2 || length > 3) {
+    return false;
   }
-  const std::string word = model::UpperCase(text.substr(begin));
-  return word == "AND" || word == "OR" || word == "XOR";
+  if (begin > 0 && (IsWordByte(static_cast<unsigned char>(text[begin - 1])) ||
+                    text[begin - 1] == '#' || text[begin - 1] == '.' || text[begin - 1] == '\\' ||
+                    text[begin - 1] == '*' || text[begin - 1] == '@')) {
+    return false;  // a longer word, or a constant, a field or an address of that name
+  }
+  const std::string_view word = text.substr(begin);
+  return BeginsWithWord(word, "AND") || BeginsWithWord(word, "OR") || BeginsWithWord(word, "XOR");
 }
 
 // What the lexer has seen of a line being marked: its state, and where a backslash in an
@@ -325,15 +332,22 @@ void MarkLine(std::string_view line, LineCursor& cursor) {
       at = padded;
     }
     const textio::Bytes16 bytes(at);
-    unsigned marks = bytes.Match('"') | bytes.Match('\'') | bytes.Match(';') | bytes.Match(':') |
-                     bytes.Match('\\');
+    unsigned marks = bytes.Match('"') | bytes.Match('\'') | bytes.Match(';') | bytes.Match(':');
+    // Backslashes matter only in escape strings, which few lines have.
+    if (state.lex == Lex::kEscapeString) {
+      marks |= bytes.Match('\\');
+    }
     while (marks != 0) {
-      const std::size_t place = i + textio::LowestSetBit(marks);
+      const unsigned bit = textio::LowestSetBit(marks);
       marks &= marks - 1;
-      if (TakeMark(line, place, state, cursor)) {
-        cursor.quotes.text = model::TrimBlanks(line.substr(0, place));
+      const Lex before = state.lex;
+      if (TakeMark(line, i + bit, state, cursor)) {
+        cursor.quotes.text = model::TrimBlanks(line.substr(0, i + bit));
         cursor.continues = EndsWithContinuation(cursor.quotes.text);
         return;
+      }
+      if (state.lex == Lex::kEscapeString && before != Lex::kEscapeString) {
+        marks |= bytes.Match('\\') & ~((2u << bit) - 1);  // the backslashes behind the quote
       }
     }
   }
