@@ -4,11 +4,14 @@
     python3 tests/buildcheck/build_check_test.py
 """
 
+import contextlib
+import io
 import os
 import shutil
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -537,6 +540,56 @@ class MergeTest(TempDirTest):
         os.makedirs(os.path.dirname(output))
         self.assertEqual(naive_merge.main([os.path.join(self.dir, "proj/main.pb"), output]), 0)
         self.assertEqual(build_check.check_file(output, home=""), [])
+
+
+FAKE_TOOL = """
+import sys
+sys.path.insert(0, %r)
+import naive_merge
+source, output = sys.argv[1], sys.argv[2]
+sys.stdin.readline()
+with open(output, "w") as handle:
+    if "bad" in source:
+        handle.write("#A = 1\\n#A = 2\\n")
+    else:
+        handle.write("\\n".join(naive_merge.Merger().merge(source)))
+"""
+
+
+class CorpusRunTest(TempDirTest):
+    """The runner on a two-file corpus, with a stand-in tool that breaks one of them."""
+
+    def run_corpus(self, expected_failures):
+        self.write("corpus/MANIFEST.tsv", "dir\trepo\tcommit\tlicense\tmain_files\n"
+                   'p\tr\tc\tl\tgood.pb "bad one.pb"\n')
+        self.write("corpus/p/good.pb", 'XIncludeFile "lib.pbi"\nFoo()')
+        self.write("corpus/p/lib.pbi", "Procedure Foo()\nEndProcedure")
+        self.write("corpus/p/bad one.pb", "x = 1")
+        tool = self.write("tool.py", FAKE_TOOL % os.path.dirname(os.path.abspath(__file__)))
+        out = io.StringIO()
+        with mock.patch.dict(corpus_test.EXPECTED_FAILURES, expected_failures, clear=True):
+            with contextlib.redirect_stdout(out):
+                status = corpus_test.main([os.path.join(self.dir, "corpus"), tool,
+                                           sys.executable])
+        return status, out.getvalue()
+
+    def test_verdicts(self):
+        cases = [
+            ("unexpected failure", {}, 1, ["p/good.pb: ok", "p/bad one.pb: FAIL",
+                                           "2: constant #A is defined twice"]),
+            ("expected failure", {"p/bad one.pb": "clash"}, 0,
+             ["p/bad one.pb: expected failure", "why: clash", "1 of 2 main files build"]),
+            ("listed but builds now", {"p/bad one.pb": "clash", "p/good.pb": "old"}, 1,
+             ["p/good.pb: FAIL (listed as an expected failure, but it builds now)"]),
+            ("listed but not in the manifest", {"p/bad one.pb": "clash", "p/gone.pb": "x"}, 1,
+             ["p/gone.pb is listed as an expected failure but is not in the manifest"]),
+        ]
+        for name, expected_failures, status, parts in cases:
+            with self.subTest(name):
+                got_status, text = self.run_corpus(expected_failures)
+                self.assertEqual(got_status, status, text)
+                for part in parts:
+                    self.assertIn(part, text)
 
 
 class CorpusTestHelpersTest(TempDirTest):
