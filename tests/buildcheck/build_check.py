@@ -15,24 +15,32 @@ exits 1 when there is any, else 0. It models (see pbsource.py for the lexing):
 
 It reports:
 
-- a constant, structure or procedure defined twice on the same path of the same scope (a
-  constant defined again with the same value, or a structure with the same body, is accepted);
-  a `#Constant` statement without a value outside an Enumeration;
-- a Declare with no procedure of that name in its scope (DeclareModule X needs Module X);
-- `Mod::Name(`, `Mod::#Const` and `.Mod::Type` when Mod has no DeclareModule, or its
-  DeclareModule does not mention the name;
+- a constant, structure or procedure defined twice on the same branch path of the same scope
+  (a constant defined again with a value that may be the same, or a structure with the same
+  body, is accepted); a `#Constant` statement without a value outside an Enumeration;
+- a Declare with no procedure of that name in its scope (DeclareModule X needs Module X), when
+  the procedure is called (the compiler accepts a Declare nothing calls: the IDE's own
+  sources declare procedures that exist nowhere);
+- `Mod::Name(`, `Mod::@Name()`, `Mod::#Const` and `.Mod::Type` when Mod has no DeclareModule
+  (unless a CompilerIf tests it with Defined()), or its DeclareModule does not mention Name;
 - a constant or structure used in a module that only the main code defines;
+- a constant used before its definition (single pass: the compiler does not look ahead), a
+  macro heading a Structure line before the macro is defined;
 - with --reference (the naive merge of the same main file): a call of a procedure that the
   reference defines where the call can see it but the output no longer defines there;
-- statements cut apart: `Mod` / `::Name` or `Mod:` / `:Name` across two lines, a dangling
-  `::`, parentheses that do not balance, a string not closed on its line;
+- statements cut apart: `Mod` / `::Name`, `Mod:` / `:Name` or `Foo(Mod` / `Name)` across two
+  lines, a dangling `::`, parentheses that do not balance, a string not closed on its line;
+- blocks opened or closed wrongly: Macro, Enumeration, Structure, Interface, Import, module
+  or compiler condition without its end, an end without its opening, a statement that cannot
+  stand in an Enumeration or Structure (its end is missing);
 - IncludeBinary (and any IncludeFile left over) naming a file that does not exist, resolved
   from the output's folder and the IncludePath in force.
 
-What it cannot judge: grammar beyond the statement shapes above, types, expressions, macro
-expansion (a procedure called only from a macro body is not required), which compiler branch
-is taken (every branch is read), variables, labels and built-in names (a name the file itself
-does not define is taken to be built in), arguments it cannot evaluate (not reported), absolute
+What it cannot judge: grammar beyond the statement shapes above, types and expressions,
+macro expansion (a procedure called only from a macro body is not required), which compiler
+branch is taken (every branch is read), variables, labels and built-in names (a name the file
+itself does not define is taken to be built in), the order of procedures (a call before the
+procedure without a Declare is not seen), include arguments it cannot evaluate, absolute
 Windows paths (drive letters) and #PB_Compiler_Home without PUREBASIC_HOME.
 """
 
@@ -111,7 +119,8 @@ class FileModel(object):
         self.macro_made_procedures = set()
         self.macros_make_unknown_procedures = False
         # Uses, judged after the pass.
-        self.module_refs = []             # (scope, module, name, kind, line, glued)
+        self.module_refs = []             # (scope, module, name token, kind, line, glued,
+                                          #  module as written, under a Defined() test)
         self.constant_uses = []           # (scope, name, line, under Defined(), as written)
         self.structure_macro_uses = []    # tokens `Name` heading a Structure line as `Name(`
         self.type_uses = []               # (scope, name, line) inside modules
@@ -131,7 +140,6 @@ class FileModel(object):
         self.block = None                 # (end word, structure Definition or None)
         self.enumeration = None
         self.enumeration_states = {}
-        self.structure_body = None
 
     # -- reading -------------------------------------------------------------------------------
 

@@ -432,6 +432,43 @@ class CheckerTest(TempDirTest):
         ])
 
 
+class CommandLineTest(TempDirTest):
+    """`LINE: message` lines and the exit code, for files in the encodings the tool writes."""
+
+    def run_main(self, args):
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            status = build_check.main(args)
+        return status, out.getvalue()
+
+    def test_encodings_and_line_ends(self):
+        broken = 'a$ = "caf\u00e9"\r\n#A = 1\r\n#A = 2\r\n'
+        cases = [
+            ("8-bit, CR LF", broken.encode("cp1252")),
+            ("UTF-8 with a mark, CR LF", b"\xef\xbb\xbf" + broken.encode("utf-8")),
+            ("UTF-8, CR only", broken.replace("\r\n", "\r").encode("utf-8")),
+        ]
+        for name, data in cases:
+            with self.subTest(name):
+                path = os.path.join(self.dir, "out.pb")
+                with open(path, "wb") as handle:
+                    handle.write(data)
+                status, text = self.run_main([path])
+                self.assertEqual(status, 1)
+                self.assertEqual(text.splitlines(), [
+                    "3: constant #A is defined twice in the main code on the same compiler "
+                    "branch (first at line 2)"])
+
+    def test_clean_file_and_reference(self):
+        output = self.write("out.pb", "Procedure Foo()\nEndProcedure\nFoo()\n")
+        reference = self.write("naive.pb", "Procedure Foo()\nEndProcedure\nFoo()\n")
+        self.assertEqual(self.run_main(["--reference", reference, output]), (0, ""))
+        output = self.write("out.pb", "Foo()\n")
+        status, text = self.run_main(["--reference", reference, output])
+        self.assertEqual(status, 1)
+        self.assertTrue(text.startswith("1: Foo() is called"), text)
+
+
 class MergeTest(TempDirTest):
 
     def merge(self, main):

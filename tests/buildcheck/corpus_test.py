@@ -183,6 +183,41 @@ def verdict(label, problems):
         else ("ok", False)
 
 
+def print_result(label, status, problems, discounted, size, naive_size):
+    print("%s: %s (output %d bytes, naive merge %d bytes; %d %s also in the naive merge)"
+          % (label, status, size, naive_size, discounted,
+             "report" if discounted == 1 else "reports"))
+    if label in EXPECTED_FAILURES and problems:
+        print("  why: " + EXPECTED_FAILURES[label])
+    if problems:
+        print("  kinds: " + kinds_summary(problems))
+    for problem in problems[:SHOWN_REPORTS]:
+        print("  " + problem)
+    if len(problems) > SHOWN_REPORTS:
+        print("  ... %d reports in all" % len(problems))
+
+
+def run_all(command, mains, work):
+    """Checks every main file; returns (number that build, labels with unexpected results)."""
+    unexpected = []
+    building = 0
+    for number, (label, path) in enumerate(mains, 1):
+        folder = os.path.join(work, str(number))
+        os.mkdir(folder)
+        problems, discounted, size, naive_size = check_main(command, path, folder)
+        status, bad = verdict(label, problems)
+        building += not problems
+        if bad:
+            unexpected.append(label)
+        print_result(label, status, problems, discounted, size, naive_size)
+    listed = set(label for label, path in mains)
+    for label in sorted(EXPECTED_FAILURES):
+        if label not in listed:
+            print("FAIL: %s is listed as an expected failure but is not in the manifest" % label)
+            unexpected.append(label)
+    return building, unexpected
+
+
 def main(argv):
     keep = bool(argv) and argv[0] == "--keep"
     if keep:
@@ -192,39 +227,15 @@ def main(argv):
         return 2
     corpus, tool = argv[0], os.path.abspath(argv[1])
     command = argv[2:] + [tool]
-    work = tempfile.mkdtemp(prefix="kelvarin-buildcheck.")
     mains = manifest_mains(corpus)
-    unexpected = []
-    building = 0
+    work = tempfile.mkdtemp(prefix="kelvarin-buildcheck.")
     try:
-        for number, (label, path) in enumerate(mains, 1):
-            folder = os.path.join(work, str(number))
-            os.mkdir(folder)
-            problems, discounted, size, naive_size = check_main(command, path, folder)
-            status, bad = verdict(label, problems)
-            building += not problems
-            if bad:
-                unexpected.append(label)
-            print("%s: %s (output %d bytes, naive merge %d bytes; %d %s also in the naive "
-                  "merge)" % (label, status, size, naive_size, discounted,
-                              "report" if discounted == 1 else "reports"))
-            if label in EXPECTED_FAILURES and problems:
-                print("  why: " + EXPECTED_FAILURES[label])
-            if problems:
-                print("  kinds: " + kinds_summary(problems))
-            for problem in problems[:SHOWN_REPORTS]:
-                print("  " + problem)
-            if len(problems) > SHOWN_REPORTS:
-                print("  ... %d reports in all" % len(problems))
+        building, unexpected = run_all(command, mains, work)
     finally:
         if keep:
             print("outputs kept in " + work)
         else:
             shutil.rmtree(work, ignore_errors=True)
-    for label in EXPECTED_FAILURES:
-        if label not in dict(mains):
-            print("FAIL: %s is listed as an expected failure but is not in the manifest" % label)
-            unexpected.append(label)
     print("%d of %d main files build" % (building, len(mains)))
     if unexpected:
         print("unexpected: " + ", ".join(unexpected))
