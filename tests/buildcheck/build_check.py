@@ -742,8 +742,10 @@ def check_module_references(model):
                          % (shown, after.text, what, shown))
 
 
-def check_main_items_in_modules(model):
-    """Constants and structures that only the main code defines, used inside a module."""
+def main_items_in_modules(model):
+    """(line, what, name as written, module) for each constant or structure that only the main
+    code defines, used inside a module that cannot see it."""
+    found = []
     for definitions, uses, what in ((model.constant_defs, model.constant_uses, "constant"),
                                     (model.structure_defs, model.type_uses, "structure")):
         main_only = {}
@@ -756,17 +758,28 @@ def check_main_items_in_modules(model):
             scope, name, line = use[:3]
             if scope == MAIN or name not in main_only or name.startswith("#pb_"):
                 continue
-            visible = {scope} | model.uses.get(scope, set())
-            if defined_in[name] & visible:
+            if defined_in[name] & ({scope} | model.uses.get(scope, set())):
                 continue
-            shown = main_only[name].text
+            found.append((line, what, main_only[name].text, scope))
+    return found
+
+
+def check_main_items_in_modules(model, reference=None):
+    """Main-code items used in modules. What the reference (the original program) shows too
+    is accepted: the module then uses a built-in item that the main code defines again."""
+    accepted = set()
+    if reference is not None:
+        accepted = {(what, name.lower(), module)
+                    for line, what, name, module in main_items_in_modules(reference)}
+    for line, what, name, module in main_items_in_modules(model):
+        if (what, name.lower(), module) not in accepted:
             model.report(line, "%s %s is defined only in the main code, which module %s "
-                         "cannot see" % (what, shown, scope))
+                         "cannot see" % (what, name, module))
 
 
-def check_definition_order(model):
-    """Constants used before any definition they can see, when an unconditional one follows;
-    macros heading a Structure line before the macro is defined."""
+def constants_used_early(model):
+    """(line, scope, name as written, line of the definition) for each constant used before
+    any definition it can see, when an unconditional one follows (first use only)."""
     first = {}
     unconditional = set()
     for definition in model.constant_defs:
@@ -774,17 +787,29 @@ def check_definition_order(model):
         first[slot] = min(first.get(slot, definition.line), definition.line)
         if not definition.path:
             unconditional.add(slot)
-    reported = set()
+    found = {}
     for scope, name, line, guarded, shown in model.constant_uses:
         slot = (scope, name)
-        if guarded or slot in reported or slot not in unconditional or first[slot] <= line:
+        if guarded or slot in found or slot not in unconditional or first[slot] <= line:
             continue
         visible = {scope} | model.uses.get(scope, set())
-        if any(first.get((other, name), line) < line for other in visible):
-            continue
-        reported.add(slot)
-        model.report(line, "constant %s is used before its definition (line %d)"
-                     % (shown, first[slot]))
+        if not any(first.get((other, name), line) < line for other in visible):
+            found[slot] = (line, scope, shown, first[slot])
+    return found.values()
+
+
+def check_definition_order(model, reference=None):
+    """Constants used before their definition (what the reference shows too is a built-in
+    constant that the program defines again); macros heading a Structure line before the
+    macro is defined."""
+    accepted = set()
+    if reference is not None:
+        accepted = {(scope, name.lower()) for line, scope, name, defined
+                    in constants_used_early(reference)}
+    for line, scope, name, defined in constants_used_early(model):
+        if (scope, name.lower()) not in accepted:
+            model.report(line, "constant %s is used before its definition (line %d)"
+                         % (name, defined))
     for token in model.structure_macro_uses:
         defined = model.macro_lines.get(token.low)
         if defined is not None and defined > token.line:
@@ -837,8 +862,8 @@ def judge(model, reference=None):
     check_duplicates(model)
     check_declares(model)
     check_module_references(model)
-    check_main_items_in_modules(model)
-    check_definition_order(model)
+    check_main_items_in_modules(model, reference)
+    check_definition_order(model, reference)
     if reference is not None:
         check_calls(model, reference)
     return sorted(set(model.reports))

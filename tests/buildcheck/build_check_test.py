@@ -337,6 +337,18 @@ class CheckerTest(TempDirTest):
              "Module M\nOwn()\nEndModule", ref, [(4, "Own()")]),
             ("module cannot see the main procedure", "DeclareModule M\nEndDeclareModule\n"
              "Module M\nFoo()\nEndModule", ref, []),
+            ("main constant in a module, as in the original", "#WM_X = 5\nDeclareModule M\n"
+             "EndDeclareModule\nModule M\nx = #WM_X\nEndModule",
+             "#WM_X = 5\nDeclareModule M\nEndDeclareModule\nModule M\nx = #WM_X\nEndModule",
+             []),
+            ("built-in constant defined again later, as in the original",
+             "x = #WM_X\n#WM_X = 5", "x = #WM_X\n#WM_X = 5", []),
+            ("constant moved behind its use", "x = #C\n#C = 5", "#C = 5\nx = #C",
+             [(1, "#C is used before its definition")]),
+            ("main constant in a module, hoisted there", "#C = 5\nDeclareModule M\n"
+             "EndDeclareModule\nModule M\nx = #C\nEndModule",
+             "DeclareModule M\nEndDeclareModule\nModule M\n#C = 5\nx = #C\nEndModule",
+             [(5, "#C is defined only in the main code")]),
         ], with_reference=True)
 
     def test_cut_statements(self):
