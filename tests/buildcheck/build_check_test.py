@@ -337,6 +337,11 @@ class CheckerTest(TempDirTest):
              "Module M\nOwn()\nEndModule", ref, [(4, "Own()")]),
             ("module cannot see the main procedure", "DeclareModule M\nEndDeclareModule\n"
              "Module M\nFoo()\nEndModule", ref, []),
+        ], with_reference=True)
+
+    def test_reference_shows_built_ins(self):
+        """What the original program shows too is a built-in item defined again."""
+        self.run_cases([
             ("main constant in a module, as in the original", "#WM_X = 5\nDeclareModule M\n"
              "EndDeclareModule\nModule M\nx = #WM_X\nEndModule",
              "#WM_X = 5\nDeclareModule M\nEndDeclareModule\nModule M\nx = #WM_X\nEndModule",
