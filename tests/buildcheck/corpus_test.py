@@ -151,27 +151,47 @@ def run_tool(command, main, output):
     return None
 
 
+class Result(object):
+    """What one main file gave: the checker's reports on the tool's output that the naive
+    merge does not explain (problems), and what the naive merge itself showed."""
+
+    def __init__(self):
+        self.problems = []
+        self.discounted = 0
+        self.size = 0
+        self.naive_size = 0
+        self.naive_reports = []
+        self.merge_warnings = []
+
+
+def write_naive_merge(main, naive, result):
+    merger = naive_merge.Merger(warn=result.merge_warnings.append)
+    with open(naive, "w", encoding="utf-8-sig", newline="\n") as handle:
+        handle.write("\n".join(merger.merge(main)))
+        handle.write("\n")
+    result.naive_size = os.path.getsize(naive)
+
+
 def check_main(command, main, folder):
-    """(problems, discounted, output size, naive size) for one main file."""
+    """The Result for one main file."""
+    result = Result()
     output = os.path.join(folder, "Kel_" + os.path.basename(main))
     naive = os.path.join(folder, "naive_" + os.path.basename(main))
-    with open(naive, "w", encoding="utf-8-sig", newline="\n") as handle:
-        handle.write("\n".join(naive_merge.Merger(warn=lambda message: None).merge(main)))
-        handle.write("\n")
-    naive_size = os.path.getsize(naive)
+    write_naive_merge(main, naive, result)
+    reference = build_check.read_model(naive)
+    result.naive_reports = ["%d: %s" % report for report in build_check.judge(reference)]
     failure = run_tool(command, main, output)
     if failure is not None:
-        return [failure], 0, 0, naive_size
-    reference = build_check.read_model(naive)
-    baseline = {comparable(message) for line, message in build_check.judge(reference)}
-    problems = []
-    discounted = 0
+        result.problems.append(failure)
+        return result
+    result.size = os.path.getsize(output)
+    baseline = {comparable(report.split(": ", 1)[1]) for report in result.naive_reports}
     for line, message in build_check.judge(build_check.read_model(output), reference):
         if comparable(message) in baseline:
-            discounted += 1
+            result.discounted += 1
         else:
-            problems.append("%d: %s" % (line, message))
-    return problems, discounted, os.path.getsize(output), naive_size
+            result.problems.append("%d: %s" % (line, message))
+    return result
 
 
 def verdict(label, problems):
@@ -183,10 +203,15 @@ def verdict(label, problems):
         else ("ok", False)
 
 
-def print_result(label, status, problems, discounted, size, naive_size):
+def print_result(label, status, result):
+    problems = result.problems
     print("%s: %s (output %d bytes, naive merge %d bytes; %d %s also in the naive merge)"
-          % (label, status, size, naive_size, discounted,
-             "report" if discounted == 1 else "reports"))
+          % (label, status, result.size, result.naive_size, result.discounted,
+             "report" if result.discounted == 1 else "reports"))
+    if result.naive_reports or result.merge_warnings:
+        print("  naive merge: %d files missing from the corpus, %d reports (%s)"
+              % (len(result.merge_warnings), len(result.naive_reports),
+                 kinds_summary(result.naive_reports) or "none"))
     if label in EXPECTED_FAILURES and problems:
         print("  why: " + EXPECTED_FAILURES[label])
     if problems:
@@ -204,12 +229,12 @@ def run_all(command, mains, work):
     for number, (label, path) in enumerate(mains, 1):
         folder = os.path.join(work, str(number))
         os.mkdir(folder)
-        problems, discounted, size, naive_size = check_main(command, path, folder)
-        status, bad = verdict(label, problems)
-        building += not problems
+        result = check_main(command, path, folder)
+        status, bad = verdict(label, result.problems)
+        building += not result.problems
         if bad:
             unexpected.append(label)
-        print_result(label, status, problems, discounted, size, naive_size)
+        print_result(label, status, result)
     listed = set(label for label, path in mains)
     for label in sorted(EXPECTED_FAILURES):
         if label not in listed:

@@ -27,8 +27,9 @@ ID, CONST, STR, ESTR, CHAR, NUM, OP, SEP, SCOPE, ASM = (
     "id", "const", "str", "estr", "char", "num", "op", "sep", "::", "asm")
 
 _TOKEN_RE = re.compile(r"""
-    [ \t\f\v\x00]+
-  | (?P<comment>;.*)
+    [ \t\f\v\x00]*
+  (?:
+    (?P<comment>;.*)
   | (?P<estr>~"(?:[^"\\]|\\.)*"?)
   | (?P<str>"[^"]*"?)
   | (?P<char>'[^']*')
@@ -38,6 +39,7 @@ _TOKEN_RE = re.compile(r"""
   | (?P<scope>::)
   | (?P<sep>:)
   | (?P<op><>|<=|>=|=<|=>|<<|>>|\S)
+  )
 """, re.VERBOSE)
 
 _CONTINUING_WORDS = frozenset(("and", "or", "xor"))
@@ -99,14 +101,15 @@ def tokenize_line(line, number):
         kind = match.lastgroup
         if kind is None or kind == "comment":
             continue
-        text = match.group()
+        text = match.group(kind)
+        start = match.start(kind)
         if kind == "scope":
             kind = SCOPE
         elif kind in ("str", "estr"):
             body = text[1:] if kind == "str" else text[2:]
             if not body.endswith('"') or (kind == "estr" and _escape_ends_open(body)):
                 unclosed = True
-        tokens.append(Token(kind, text, number, match.start(), match.end()))
+        tokens.append(Token(kind, text, number, start, match.end()))
     return tokens, unclosed
 
 
