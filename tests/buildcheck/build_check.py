@@ -69,6 +69,9 @@ COMPILER_WORDS = frozenset(("compilerif", "compilerselect", "compilerelseif", "c
                             "compilerendselect"))
 BLOCK_ENDS = {"structure": "endstructure", "interface": "endinterface",
               "import": "endimport", "importc": "endimport"}
+SPELLED = {"structure": "Structure", "interface": "Interface", "import": "Import",
+           "importc": "ImportC", "endstructure": "EndStructure", "endinterface": "EndInterface",
+           "endimport": "EndImport"}
 # Statements that never stand inside a Structure, Interface or Import block.
 BLOCK_WORDS = PROCEDURE_WORDS | frozenset((
     "endprocedure", "macro", "endmacro", "module", "endmodule", "declaremodule",
@@ -167,8 +170,9 @@ class FileModel(object):
         if self.enumeration is not None:
             self.report(self.enumeration_line, "Enumeration has no EndEnumeration")
         if self.block is not None:
-            self.report(self.block_line, "%s has no %s" % (self.block[2].capitalize(),
-                                                           BLOCK_ENDS[self.block[2]]))
+            opener = self.block[2]
+            self.report(self.block_line, "%s has no %s" % (SPELLED[opener],
+                                                           SPELLED[BLOCK_ENDS[opener]]))
         if self.scope != MAIN:
             opener = "DeclareModule" if self.in_declare_module else "Module"
             self.report(self.scope_line, "%s %s has no End%s" % (opener, self.scope, opener))
@@ -197,9 +201,9 @@ class FileModel(object):
             self.enumeration_statement(statement, word)
             return
         handler = STATEMENT_HANDLERS.get(word)
-        if handler is not None and handler(self, statement) is not False:
-            return
-        if word in PROCEDURE_WORDS:
+        if handler is not None:
+            handler(self, statement)
+        elif word in PROCEDURE_WORDS:
             self.procedure(statement)
         elif word in DECLARE_WORDS:
             self.declare(statement)
@@ -232,7 +236,8 @@ class FileModel(object):
             self.public_constants.setdefault(name, set())
 
     def leave_module(self, statement):
-        if self.scope == MAIN or self.in_declare_module != (statement[0].low == "enddeclaremodule"):
+        closes_declare = statement[0].low == "enddeclaremodule"
+        if self.scope == MAIN or self.in_declare_module != closes_declare:
             self.stray_end(statement)
         self.scope = MAIN
         self.in_declare_module = False
@@ -321,7 +326,7 @@ class FileModel(object):
             word = ""     # another compiler branch opens the same block differently
         if word in BLOCK_WORDS:
             self.report(statement[0].line, "%s inside %s (line %d): is %s missing?"
-                        % (statement[0].text, opener.capitalize(), self.block_line, end))
+                        % (statement[0].text, SPELLED[opener], self.block_line, SPELLED[end]))
             self.block = None
             self.statement(statement)
             return
@@ -350,7 +355,7 @@ class FileModel(object):
         self.enumeration_line = statement[0].line
         self.branch_switched = False
         self.enumeration = EnumerationCounter(statement, self.enumeration_states,
-                                              self.numeric_constants())
+                                              self.constant_values)
         self.note_public(statement)
         self.scan_uses(statement[1:], calls=False)
 
@@ -367,8 +372,9 @@ class FileModel(object):
             self.enumeration = None
             return
         if statement[0].kind == CONST:
-            value_tokens = statement[2:] if len(statement) > 1 and statement[1].text == "=" else None
-            key = self.enumeration.member(value_tokens, self.numeric_constants())
+            has_value = len(statement) > 1 and statement[1].text == "="
+            key = self.enumeration.member(statement[2:] if has_value else None,
+                                          self.constant_values)
             self.define_constant(statement[0], key, statement[1:])
             self.scan_uses(statement[1:], calls=False)
         elif word not in self.macros:
@@ -376,9 +382,6 @@ class FileModel(object):
                         "%d): is EndEnumeration missing?" % self.enumeration_line)
             self.enumeration = None
             self.statement(statement)
-
-    def numeric_constants(self):
-        return self.constant_values
 
     def constant_statement(self, statement):
         definition = pbsource.constant_definition(statement)
