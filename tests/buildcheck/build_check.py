@@ -582,7 +582,7 @@ class FileModel(object):
             return
         if first_statement and first_statement[0].kind == SCOPE:
             cut = True
-        elif module.low not in self.modules_declared or after[0].kind not in (ID, CONST):
+        elif module.low not in self.modules_declared or not _starts_with_name(after):
             cut = False
         elif not first_statement:
             cut = True
@@ -592,6 +592,14 @@ class FileModel(object):
             self.report(previous.last, "statement cut apart: '%s' ends the line and '%s' "
                         "starts the next (was it '%s::%s'?)"
                         % (module.text, after[0].text, module.text, after[0].text))
+
+
+def _starts_with_name(tokens):
+    """A name, or `@Name` / `?Name` / `*Name` (what may follow `Mod::`)."""
+    if tokens[0].kind in (ID, CONST):
+        return True
+    return (len(tokens) > 1 and tokens[0].kind == OP and tokens[0].text in ("@", "?", "*")
+            and tokens[1].kind == ID)
 
 
 def _is_declaration(statement):

@@ -366,6 +366,8 @@ class CheckerTest(TempDirTest):
              [(8, "statement cut apart")]),
             ("cut inside parentheses", module + "x = Str(Mod\nGet())",
              [(8, "statement cut apart"), (8, "parentheses"), (9, "parentheses")]),
+            ("cut before an address", module + "x = Str(Mod\n@Get())",
+             [(8, "statement cut apart"), (8, "parentheses"), (9, "parentheses")]),
             ("line starting with double colon", "x = Other\n::Get()",
              [(1, "statement cut apart"), (2, "without a module name")]),
             ("line ending with double colon", "x = Mod::", [(1, "'::' without a name")]),

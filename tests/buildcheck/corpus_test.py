@@ -35,48 +35,39 @@ import naive_merge  # noqa: E402
 EXPECTED_FAILURES = {
     "fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb":
         "include paths built from constants (#Separator, #DEFAULT_DebuggerSource) are not "
-        "read, so the calls of about 200 procedures from the DialogManager and debugger files "
-        "are left without them; constants hoisted out of CompilerIf branches clash "
-        "(#CompileX86, #ProductName$); the members of each Runtime Enumeration are hoisted "
-        "while its header stays in the code; IncludeBinary paths (FormDesigner/img) stay "
-        "relative to the including file",
+        "read, so about 200 calls lose their procedures (DialogManager and debugger files); "
+        "constants hoisted out of CompilerIf branches clash (#CompileX86, #ProductName$); "
+        "IncludeBinary paths (FormDesigner/img) stay relative to the including file",
     "fantaisie-software__purebasic/PureBasicDebugger/StandaloneDebugger.pb":
         "include paths built from constants (\"..\"+#Separator+...) are not read, so "
         "Language(), GetRequiredWidth() and about 100 others are missing where they are "
         "called; constants hoisted out of CompilerIf branches clash; IncludeBinary paths stay "
         "relative to the including file",
     "fantaisie-software__purebasic/CollectLanguage/CollectLanguage.pb":
-        "the members of each Runtime Enumeration are hoisted while its header stays in the "
-        "code; constants hoisted out of CompilerIf branches clash (#ProductName$, "
-        "#CompileWindows)",
+        "constants hoisted out of CompilerIf branches clash (#ProductName$, #CompileWindows)",
     "fantaisie-software__purebasic/PureBasicIDE/tools/LanguageDiff.pb":
-        "the members of each Runtime Enumeration are hoisted while its header stays in the "
-        "code; constants hoisted out of CompilerIf branches clash (#ProductName$, "
-        "#CompileWindows)",
+        "constants hoisted out of CompilerIf branches clash (#ProductName$, #CompileWindows)",
     "fantaisie-software__purebasic/DialogManager/test_small_program.pb":
         "constants hoisted out of CompilerIf branches clash (#CompileWindows, #CompileLinux)",
     "fantaisie-software__purebasic/Residents/Linux/gtk2/gtk/PureBasic.pb":
         "structures are moved in front of the PB_Align() macro their fields use",
-    "fantaisie-software__purebasic/Residents/Windows/Interface.pb":
-        "Interface methods named EndEnumeration() are taken for the keyword and hoisted into "
-        "the constants block",
     "Dadido3__D3hex/Main.pb":
-        "modules cut at '::' (Mod / Name on two lines); constants and structures hoisted out "
-        "of modules clash (#Version, Object) and are no longer visible inside them; members "
-        "of indented Enumerations hoisted without their Enumeration; DeclareModule Declares "
-        "dropped (NBT::Error_Get not public); IncludeBinary paths stay relative",
+        "constants and structures hoisted out of modules clash (#Version, Object) and are no "
+        "longer visible inside them nor public (Node::Conn_Output); DeclareModule Declares "
+        "dropped (NBT::Tag_Add not public); Mod::@Name cut at '::'; IncludeBinary paths stay "
+        "relative to the including file",
     "LastLifeLeft__Inputify/Main.pb":
-        "modules cut at '::'; tab-indented procedures and includes are not recognised, so "
-        "IncludeFile \"../Language/...\" stays in the output and is not found from its "
-        "folder; enumeration members hoisted without their Enumeration; IncludeBinary path "
-        "stays relative",
+        "constants and structures hoisted out of modules are no longer visible inside them "
+        "nor public; constants hoisted out of CompilerIf Defined(ModuleEx, #PB_Module) use a "
+        "module that does not exist; DeclareModule Declares dropped; IncludeBinary path stays "
+        "relative to the including file",
     "D-a-n-i-l-o__raylib-purebasic/examples/raygui/raygui_buttons.pb":
-        "modules cut at '::' (*in_image.ray / Image); constants hoisted out of modules ray "
-        "and raygui are no longer visible inside them; generated Declares for module "
-        "procedures (InitRectangle, GuiButton) stand in the main code without a procedure",
+        "constants hoisted out of modules ray and raygui are no longer visible inside them "
+        "nor public (ray::#KEY_F1); generated Declares for module procedures (InitRectangle, "
+        "GuiButton) stand in the main code without a procedure",
     "D-a-n-i-l-o__raylib-purebasic/examples/core/core_basic_window.pb":
-        "modules cut at '::' (*in_image.ray / Image); constants hoisted out of module ray are "
-        "no longer visible inside it",
+        "constants hoisted out of module ray are no longer visible inside it nor public "
+        "(ray::#COLOR_RAYWHITE, ray::#KEY_F1)",
 }
 
 SHOWN_REPORTS = 5
