@@ -39,6 +39,22 @@ if(EXISTS ${KELVARIN_CORPUS}/MANIFEST.tsv)
                    $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
 
+# The build check: a model of what the compiler refuses, run on the merged output of every
+# listed main file of the real projects (its own unit tests first). Python 3, standard library.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME buildcheck.unit
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/buildcheck/build_check_test.py)
+  if(EXISTS ${KELVARIN_CORPUS}/MANIFEST.tsv)
+    add_test(NAME buildcheck.corpus
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/buildcheck/corpus_test.py
+                     ${KELVARIN_CORPUS} $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(buildcheck.corpus PROPERTIES TIMEOUT 600 LABELS corpus)
+  endif()
+else()
+  message(STATUS "No build check: it needs Python 3")
+endif()
+
 # The open-file dialog, used as a person would on a virtual display of its own (Xvfb and
 # xdotool; the Linux tool's dialog is zenity, the Windows tool's runs under Wine). One at a
 # time: Wine ties its windows to the display of one session.

@@ -215,8 +215,9 @@ bool IsNameByte(unsigned char c) {
   return IsWordByte(c) || c == '$';
 }
 
-// Note: module access. Two colons directly between a name character and a letter, "_", "#"
-// or "*" are the module separator (Geo::Area(), Mod::#Max, *n.Node::Object), not two
+// Note: module access. Two colons directly between a name character and a letter, "_", "#",
+// "*" or "@" are the module separator (Geo::Area(), Mod::#Max, *n.Node::Object,
+// Node::@Get()), not two
 // statement ends; with anything else around them ("a :: b") each colon ends a statement as
 // usual. `at` is the place of the first of the two.
 bool IsModuleAccess(std::string_view line, std::size_t at) {
@@ -226,7 +227,7 @@ bool IsModuleAccess(std::string_view line, std::size_t at) {
   }
   const auto next = static_cast<unsigned char>(line[at + 2]);
   return (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_' ||
-         next == '#' || next == '*';
+         next == '#' || next == '*' || next == '@';
 }
 
 // Note: continued lines. A line whose last token is ",", "+", "|" or one of the words And, Or

@@ -58,6 +58,7 @@ TEST(SplitLine, Cases) {
       {"module access behind a string name",
        "a$ = Mod::Name$() : b = M2::_x",
        {"a$ = Mod::Name$()", "b = M2::_x"}},
+      {"address of a module procedure", "p = Node::@Get() : q = 1", {"p = Node::@Get()", "q = 1"}},
       {"double colon before a digit splits", "a::1", {"a", "", "1"}},
       {"double colon at the start splits", "::a : b", {"", "", "a", "b"}},
       {"many colons behind module access",

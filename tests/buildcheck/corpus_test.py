@@ -54,7 +54,7 @@ EXPECTED_FAILURES = {
     "Dadido3__D3hex/Main.pb":
         "constants and structures hoisted out of modules clash (#Version, Object) and are no "
         "longer visible inside them nor public (Node::Conn_Output); DeclareModule Declares "
-        "dropped (NBT::Tag_Add not public); Mod::@Name cut at '::'; IncludeBinary paths stay "
+        "dropped (NBT::Tag_Add not public); IncludeBinary paths stay "
         "relative to the including file",
     "LastLifeLeft__Inputify/Main.pb":
         "constants and structures hoisted out of modules are no longer visible inside them "

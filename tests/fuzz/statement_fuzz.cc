@@ -81,7 +81,7 @@ bool IsModuleAccess(std::string_view line, std::size_t i) {
   }
   const char next = line[i + 2];
   return (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_' ||
-         next == '#' || next == '*';
+         next == '#' || next == '*' || next == '@';
 }
 
 // The statements of a cut line: it splits at every colon in code except one that is its last
