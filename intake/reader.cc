@@ -36,7 +36,7 @@ struct ReadContext {
 struct SourceFile {
   const std::string& path;
   std::string folder;  // where its relative IncludePath folders and neighbours are found
-  int format = 0;
+  textio::TextFormat format = textio::TextFormat::Ansi;
   bool inEnumeration = false;
   bool inStructure = false;
   bool inDataSection = false;

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "report/diagnostics.h"
 #include "tests/support/temp_dir.h"
+#include "textio/text_format.h"
 
 namespace intake {
 namespace {
@@ -139,7 +140,7 @@ TEST(Reader, SortsTheStatementsOfOneFile) {
     EXPECT_EQ(c.constants, TextsOf(model.ConstantLines));
     EXPECT_EQ(c.structures, TextsOf(model.StructureLines));
     EXPECT_EQ(c.procedures, SpansOf(model));
-    EXPECT_EQ(3, model.textFormat);
+    EXPECT_EQ(textio::TextFormat::Ansi, model.textFormat);
   }
 }
 
@@ -270,7 +271,7 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
     EXPECT_EQ(includes[i].onceOnly, model.Includes[i].onceOnly);
   }
   EXPECT_EQ(proj, state.includeBase);
-  EXPECT_EQ(2, model.textFormat);
+  EXPECT_EQ(textio::TextFormat::Utf8, model.textFormat);
   EXPECT_EQ("kelvarin: warning: " + proj + "lib/b\\util.pbi: include '" + proj +
                 "lib/b\\../../main.pb': include cycle, skipped\n"
                 "kelvarin: warning: " +
@@ -299,7 +300,7 @@ TEST(Reader, ReportsAMainSourceItCannotRead) {
     EXPECT_EQ("kelvarin: cannot read '" + c.path + "': " + c.reason + "\n", Read(model, c.path));
     EXPECT_EQ(1, report::ExitCode());
     EXPECT_TRUE(model.CodeLines.empty());
-    EXPECT_EQ(2, model.textFormat);
+    EXPECT_EQ(textio::TextFormat::Utf8, model.textFormat);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/page_allocator.h"
 #include "model/text_list.h"
+#include "textio/text_format.h"
 
 namespace model {
 
@@ -36,7 +37,7 @@ struct AnalysisModel {
   TextList StructureLines;
   PageVector<ProcedureRecord> Procedures;
   std::vector<IncludeRecord> Includes;
-  int textFormat = 2;  // a textio::TextFormat tag
+  textio::TextFormat textFormat = textio::TextFormat::Utf8;  // of the main file
   std::int32_t procedureCount = 0;
 };
 

@@ -9,8 +9,8 @@
 #include "platform/platform.h"
 #include "report/diagnostics.h"
 #include "textio/byte_scan.h"
-#include "textio/codec.h"
 #include "textio/text_file.h"
+#include "textio/text_format.h"
 
 namespace output {
 
@@ -126,12 +126,13 @@ bool AppendFrom(int source, std::int64_t from, std::int64_t length, int output) 
 
 }  // namespace
 
-std::int64_t FindTailStart(int source, std::int64_t length, int textFormat, std::size_t blockSize) {
+std::int64_t FindTailStart(int source, std::int64_t length, textio::TextFormat textFormat,
+                           std::size_t blockSize) {
   const std::int64_t zero = FindLastZero(source, length, blockSize);
   if (zero >= 0) {
     return zero + 1;
   }
-  if (textFormat == textio::Utf16Le) {
+  if (textFormat == textio::TextFormat::Utf16Le) {
     return -1;
   }
   return FindOptionsFooter(source, length, blockSize);

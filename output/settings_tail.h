@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "textio/text_format.h"
 
 namespace output {
 
@@ -19,7 +20,7 @@ void CopySettingsTail(const model::AnalysisModel& model, const std::string& sour
 // zero byte (`length` when that is the last byte), else at the start of its IDE options footer
 // when `textFormat` is not UTF-16LE; -1 when there is nothing to append. Reads the file
 // backwards in blocks of `blockSize` bytes.
-[[nodiscard]] std::int64_t FindTailStart(int source, std::int64_t length, int textFormat,
-                                         std::size_t blockSize);
+[[nodiscard]] std::int64_t FindTailStart(int source, std::int64_t length,
+                                         textio::TextFormat textFormat, std::size_t blockSize);
 
 }  // namespace output

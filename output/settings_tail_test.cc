@@ -8,24 +8,26 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "textio/codec.h"
 #include "textio/text_file.h"
+#include "textio/text_format.h"
 
 namespace output {
 namespace {
+
+using textio::TextFormat;
 
 const std::string kMarker = "; IDE Options = ";
 
 // The rules spelled out on a string: the byte behind the last zero byte, found one byte at a
 // time from the end; without a zero byte (and not UTF-16LE), the last line that begins with
 // the marker and from which on every line is empty or begins with ";".
-std::int64_t ReferenceTailStart(const std::string& bytes, int format) {
+std::int64_t ReferenceTailStart(const std::string& bytes, TextFormat format) {
   for (std::size_t pos = bytes.size(); pos > 0; --pos) {
     if (bytes[pos - 1] == '\0') {
       return static_cast<std::int64_t>(pos);
     }
   }
-  if (format == textio::Utf16Le) {
+  if (format == TextFormat::Utf16Le) {
     return -1;
   }
   std::vector<std::size_t> lineStarts{0};
@@ -57,8 +59,8 @@ std::int64_t ReferenceTailStart(const std::string& bytes, int format) {
   return found;
 }
 
-std::int64_t TailStartOf(const testsupport::TempDir& dir, const std::string& bytes, int format,
-                         std::size_t blockSize) {
+std::int64_t TailStartOf(const testsupport::TempDir& dir, const std::string& bytes,
+                         TextFormat format, std::size_t blockSize) {
   const int file = textio::OpenForReading(dir.Write("source.pb", bytes));
   EXPECT_NE(0, file);
   const std::int64_t start =
@@ -73,33 +75,34 @@ TEST(FindTailStart, Cases) {
   struct Case {
     const char* name;
     std::string bytes;
-    int format;
+    TextFormat format;
     std::int64_t want;
   };
   const std::string footer = kMarker + "PB\r\n; Folding = -\r\n; EnableXP\r\n";
   const std::string code = "Debug 1\r\n";
   const Case cases[] = {
-      {"empty", "", textio::Ansi, -1},
-      {"no zero byte, no footer", code, textio::Ansi, -1},
-      {"tail behind a zero byte", std::string("ab\0tail", 7), textio::Ansi, 3},
-      {"several zero bytes", std::string("a\0b\0\0tail", 9), textio::Ansi, 5},
-      {"last byte zero", std::string("abc\0", 4), textio::Ansi, 4},
-      {"a single zero byte", std::string("\0", 1), textio::Ansi, 1},
-      {"a zero byte wins over a footer", std::string("a\0", 2) + code + footer, textio::Ansi, 2},
-      {"footer", code + footer, textio::Utf8, 9},
-      {"footer at the start of the file", footer, textio::Ansi, 0},
-      {"footer with LF only and no last line end", "x\n" + kMarker + "a\n;b", textio::Ansi, 2},
-      {"footer after a lone CR", "x\r" + kMarker + "a", textio::Ansi, 2},
-      {"empty lines behind the footer", code + footer + "\r\n\r\n", textio::Ansi, 9},
-      {"the last of two footers", code + footer + footer, textio::Ansi,
+      {"empty", "", TextFormat::Ansi, -1},
+      {"no zero byte, no footer", code, TextFormat::Ansi, -1},
+      {"tail behind a zero byte", std::string("ab\0tail", 7), TextFormat::Ansi, 3},
+      {"several zero bytes", std::string("a\0b\0\0tail", 9), TextFormat::Ansi, 5},
+      {"last byte zero", std::string("abc\0", 4), TextFormat::Ansi, 4},
+      {"a single zero byte", std::string("\0", 1), TextFormat::Ansi, 1},
+      {"a zero byte wins over a footer", std::string("a\0", 2) + code + footer, TextFormat::Ansi,
+       2},
+      {"footer", code + footer, TextFormat::Utf8, 9},
+      {"footer at the start of the file", footer, TextFormat::Ansi, 0},
+      {"footer with LF only and no last line end", "x\n" + kMarker + "a\n;b", TextFormat::Ansi, 2},
+      {"footer after a lone CR", "x\r" + kMarker + "a", TextFormat::Ansi, 2},
+      {"empty lines behind the footer", code + footer + "\r\n\r\n", TextFormat::Ansi, 9},
+      {"the last of two footers", code + footer + footer, TextFormat::Ansi,
        static_cast<std::int64_t>(code.size() + footer.size())},
-      {"code behind the footer", code + footer + code, textio::Ansi, -1},
-      {"an indented line behind the footer", code + footer + " ; x\r\n", textio::Ansi, -1},
-      {"marker not at a line start", "x " + kMarker + "a", textio::Ansi, -1},
-      {"indented marker", code + " " + kMarker + "a", textio::Ansi, -1},
-      {"marker cut short by the end of the file", code + "; IDE Options =", textio::Ansi, -1},
-      {"UTF-16LE has no footer", code + footer, textio::Utf16Le, -1},
-      {"UTF-16LE still has the zero-byte tail", std::string("a\0b", 3), textio::Utf16Le, 2},
+      {"code behind the footer", code + footer + code, TextFormat::Ansi, -1},
+      {"an indented line behind the footer", code + footer + " ; x\r\n", TextFormat::Ansi, -1},
+      {"marker not at a line start", "x " + kMarker + "a", TextFormat::Ansi, -1},
+      {"indented marker", code + " " + kMarker + "a", TextFormat::Ansi, -1},
+      {"marker cut short by the end of the file", code + "; IDE Options =", TextFormat::Ansi, -1},
+      {"UTF-16LE has no footer", code + footer, TextFormat::Utf16Le, -1},
+      {"UTF-16LE still has the zero-byte tail", std::string("a\0b", 3), TextFormat::Utf16Le, 2},
   };
   testsupport::TempDir dir;
   for (const Case& c : cases) {
@@ -129,9 +132,9 @@ TEST(FindTailStart, BlockwiseMatchesByteByByte) {
       }
     }
     SCOPED_TRACE(testing::PrintToString(bytes));
-    const std::int64_t want = ReferenceTailStart(bytes, textio::Ansi);
+    const std::int64_t want = ReferenceTailStart(bytes, TextFormat::Ansi);
     for (std::size_t blockSize : kBlockSizes) {
-      ASSERT_EQ(want, TailStartOf(dir, bytes, textio::Ansi, blockSize)) << blockSize;
+      ASSERT_EQ(want, TailStartOf(dir, bytes, TextFormat::Ansi, blockSize)) << blockSize;
     }
   }
 }
@@ -147,17 +150,17 @@ TEST(CopySettingsTail, AppendsTheTailRaw) {
   struct Case {
     const char* name;
     std::string source;
-    int format;
+    TextFormat format;
     std::string appended;
   };
   const std::string bigTail(200000, '\xA7');  // several copy blocks
   const Case cases[] = {
-      {"tail behind the last zero byte", std::string("a\0b\0[set]\xFF", 10), textio::Ansi,
+      {"tail behind the last zero byte", std::string("a\0b\0[set]\xFF", 10), TextFormat::Ansi,
        "[set]\xFF"},
-      {"last byte zero", std::string("a\0b\0", 4), textio::Ansi, ""},
-      {"no zero byte", "Debug 1\r\n", textio::Ansi, ""},
-      {"a large tail", std::string("x\0", 2) + bigTail, textio::Ansi, bigTail},
-      {"IDE options footer", "Debug 1\r\n; IDE Options = PB\r\n; EnableXP", textio::Utf8,
+      {"last byte zero", std::string("a\0b\0", 4), TextFormat::Ansi, ""},
+      {"no zero byte", "Debug 1\r\n", TextFormat::Ansi, ""},
+      {"a large tail", std::string("x\0", 2) + bigTail, TextFormat::Ansi, bigTail},
+      {"IDE options footer", "Debug 1\r\n; IDE Options = PB\r\n; EnableXP", TextFormat::Utf8,
        "; IDE Options = PB\r\n; EnableXP"},
   };
   for (const Case& c : cases) {

@@ -37,7 +37,8 @@ bool Finish(int file, const std::string& path) {
   return true;
 }
 
-void WriteBlock(int file, const char* title, const model::TextList& lines, int format) {
+void WriteBlock(int file, const char* title, const model::TextList& lines,
+                textio::TextFormat format) {
   textio::WriteLine(file, title, format);
   // The lines go out in batches, each under one taking of the files lock.
   constexpr std::size_t kBatch = 256;
@@ -60,7 +61,7 @@ std::string RecordText(const model::ProcedureRecord& record) {
 
 void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
               const std::string& logPath) {
-  const int format = model.textFormat;
+  const textio::TextFormat format = model.textFormat;
   int file = Create(model, sourcePath, logPath);
   if (file == 0) {
     return;  // no log, and no "Removed: " line
@@ -92,7 +93,7 @@ void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
 
 bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath) {
-  const int format = model.textFormat;
+  const textio::TextFormat format = model.textFormat;
   int file = Create(model, sourcePath, outputPath);
   if (file == 0) {
     return false;

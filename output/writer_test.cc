@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "textio/codec.h"
+#include "textio/text_format.h"
 
 namespace output {
 namespace {
@@ -180,18 +180,18 @@ TEST(WriteOutput, LinesInTheMainFileFormatWithoutMark) {
   std::string utf8 = output;
   utf8.replace(utf8.find('\xE9'), 1, "\xC3\xA9");
   struct Case {
-    int format;
+    textio::TextFormat format;
     std::string output;
     std::string log;
   };
   const Case cases[] = {
-      {textio::Utf8, utf8, log},
-      {textio::Ansi, output, log},
-      {textio::Utf16Le, Widened(output), Widened(log)},
-      {textio::Utf32Le, output, log},
+      {textio::TextFormat::Utf8, utf8, log},
+      {textio::TextFormat::Ansi, output, log},
+      {textio::TextFormat::Utf16Le, Widened(output), Widened(log)},
+      {textio::TextFormat::Utf32Le, output, log},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.format);
+    SCOPED_TRACE(static_cast<int>(c.format));
     testsupport::TempDir dir;
     model::AnalysisModel model;
     model.textFormat = c.format;

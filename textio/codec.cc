@@ -11,22 +11,22 @@ namespace textio {
 MarkMatch MatchMark(std::string_view head) {
   struct Mark {
     std::string_view bytes;
-    int format;
+    TextFormat format;
   };
   // Order matters: FF FE 00 00 must win over FF FE.
   static const Mark kMarks[] = {
-      {std::string_view("\xFF\xFE\x00\x00", 4), Utf32Le},
-      {std::string_view("\xFF\xFE", 2), Utf16Le},
-      {std::string_view("\xEF\xBB\xBF", 3), Utf8},
-      {std::string_view("\xFE\xFF", 2), Utf16Be},
-      {std::string_view("\x00\x00\xFE\xFF", 4), Utf32Be},
+      {std::string_view("\xFF\xFE\x00\x00", 4), TextFormat::Utf32Le},
+      {std::string_view("\xFF\xFE", 2), TextFormat::Utf16Le},
+      {std::string_view("\xEF\xBB\xBF", 3), TextFormat::Utf8},
+      {std::string_view("\xFE\xFF", 2), TextFormat::Utf16Be},
+      {std::string_view("\x00\x00\xFE\xFF", 4), TextFormat::Utf32Be},
   };
   for (const Mark& mark : kMarks) {
     if (head.size() >= mark.bytes.size() && head.substr(0, mark.bytes.size()) == mark.bytes) {
       return {mark.format, mark.bytes.size()};
     }
   }
-  return {Ansi, 0};
+  return {TextFormat::Ansi, 0};
 }
 
 // Note: UTF-8 decoding

@@ -5,22 +5,14 @@
 #include <string>
 #include <string_view>
 
-namespace textio {
+#include "textio/text_format.h"
 
-// The integer tags of the text formats.
-enum TextFormat : int {
-  Utf16Le = 1,
-  Utf8 = 2,
-  Ansi = 3,
-  Utf16Be = 4,
-  Utf32Le = 5,
-  Utf32Be = 6,
-};
+namespace textio {
 
 // The format whose byte-order mark begins `head` (up to 4 bytes), and the mark's length;
 // Ansi and 0 when none matches.
 struct MarkMatch {
-  int format;
+  TextFormat format;
   std::size_t length;
 };
 [[nodiscard]] MarkMatch MatchMark(std::string_view head);

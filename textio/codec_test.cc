@@ -10,25 +10,25 @@ namespace {
 TEST(MatchMark, Table) {
   struct Case {
     std::string head;
-    int format;
+    TextFormat format;
     std::size_t length;
   };
   const Case cases[] = {
-      {std::string("\xFF\xFE\x00\x00", 4), Utf32Le, 4},
+      {std::string("\xFF\xFE\x00\x00", 4), TextFormat::Utf32Le, 4},
       {"\xFF\xFE"
        "a",
-       Utf16Le, 2},
-      {"\xFF\xFE", Utf16Le, 2},
-      {std::string("\xFF\xFE\x00", 3), Utf16Le, 2},
-      {"\xEF\xBB\xBF", Utf8, 3},
-      {"\xEF\xBB", Ansi, 0},
+       TextFormat::Utf16Le, 2},
+      {"\xFF\xFE", TextFormat::Utf16Le, 2},
+      {std::string("\xFF\xFE\x00", 3), TextFormat::Utf16Le, 2},
+      {"\xEF\xBB\xBF", TextFormat::Utf8, 3},
+      {"\xEF\xBB", TextFormat::Ansi, 0},
       {"\xFE\xFF"
        "ab",
-       Utf16Be, 2},
-      {std::string("\x00\x00\xFE\xFF", 4), Utf32Be, 4},
-      {"\xFF", Ansi, 0},
-      {"", Ansi, 0},
-      {"abcd", Ansi, 0},
+       TextFormat::Utf16Be, 2},
+      {std::string("\x00\x00\xFE\xFF", 4), TextFormat::Utf32Be, 4},
+      {"\xFF", TextFormat::Ansi, 0},
+      {"", TextFormat::Ansi, 0},
+      {"abcd", TextFormat::Ansi, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.head));

@@ -248,10 +248,10 @@ bool Close(int file, std::string* reason) {
   return ok;
 }
 
-int DetectTextFormat(int file) {
+TextFormat DetectTextFormat(int file) {
   BufferedFile* f = Get(file);
   if (!f) {
-    return Ansi;
+    return TextFormat::Ansi;
   }
   Fill(*f, 4);
   std::size_t have = f->len - f->pos < 4 ? f->len - f->pos : 4;
@@ -265,20 +265,20 @@ bool AtEnd(int file) {
   return !f || !Fill(*f, 1);
 }
 
-std::string_view ReadLine(int file, int format, std::string& buffer) {
+std::string_view ReadLine(int file, TextFormat format, std::string& buffer) {
   buffer.clear();
   BufferedFile* f = Get(file);
   if (!f) {
     return buffer;
   }
   static thread_local std::string raw;
-  if (format == Utf16Le) {
+  if (format == TextFormat::Utf16Le) {
     raw.clear();
     ReadUnitLine(*f, raw);
     DecodeUtf16Le(raw, buffer);
     return buffer;
   }
-  if (format == Utf8) {
+  if (format == TextFormat::Utf8) {
     DecodeUtf8(ReadByteLine(*f, raw), buffer);
     return buffer;
   }
@@ -288,8 +288,8 @@ std::string_view ReadLine(int file, int format, std::string& buffer) {
 namespace {
 
 // Writes one text and its line end in the format. Call with the files lock held.
-void WriteLineLocked(BufferedFile& f, std::string_view text, int format) {
-  if (format == Utf16Le) {
+void WriteLineLocked(BufferedFile& f, std::string_view text, TextFormat format) {
+  if (format == TextFormat::Utf16Le) {
     static thread_local std::string bytes;
     bytes.clear();
     // A text the system cannot convert is written as its line end alone.
@@ -298,7 +298,7 @@ void WriteLineLocked(BufferedFile& f, std::string_view text, int format) {
     }
     bytes.append("\r\0\n\0", 4);
     WriteLocked(f, bytes.data(), bytes.size());
-  } else if (format == Utf8) {
+  } else if (format == TextFormat::Utf8) {
     static thread_local std::string bytes;
     bytes.clear();
     EncodeUtf8(text, bytes);
@@ -317,11 +317,11 @@ void WriteLineLocked(BufferedFile& f, std::string_view text, int format) {
 
 }  // namespace
 
-void WriteLine(int file, std::string_view text, int format) {
+void WriteLine(int file, std::string_view text, TextFormat format) {
   WriteLines(file, &text, 1, format);
 }
 
-void WriteLines(int file, const std::string_view* texts, std::size_t count, int format) {
+void WriteLines(int file, const std::string_view* texts, std::size_t count, TextFormat format) {
   BufferedFile* f = Get(file);
   if (!f) {
     return;

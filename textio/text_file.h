@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/text_format.h"
+
 namespace textio {
 
 // Bytes read or written with one system call, at most. The fuzz and sanitizer builds make it
@@ -28,17 +30,17 @@ bool Close(int file, std::string* reason = nullptr);
 
 // Reads the byte-order mark at the current position, leaves the position behind it (or where
 // it was when there is none) and returns the format.
-[[nodiscard]] int DetectTextFormat(int file);
+[[nodiscard]] TextFormat DetectTextFormat(int file);
 // True when not one more byte can be read at the current position.
 [[nodiscard]] bool AtEnd(int file);
 // The next line, without its line end, as 8-bit text. It points into `buffer`, or, where no
 // byte needs changing and the line lies whole in the block, into the block: valid until the
 // next read of this file.
-[[nodiscard]] std::string_view ReadLine(int file, int format, std::string& buffer);
+[[nodiscard]] std::string_view ReadLine(int file, TextFormat format, std::string& buffer);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
-void WriteLine(int file, std::string_view text, int format);
+void WriteLine(int file, std::string_view text, TextFormat format);
 // The same for `count` texts in a row, with one taking of the files lock for them all.
-void WriteLines(int file, const std::string_view* texts, std::size_t count, int format);
+void WriteLines(int file, const std::string_view* texts, std::size_t count, TextFormat format);
 
 // Byte access for the settings tail. Length and ReadAt work on the file as it stands on disk
 // plus what is pending; AppendBytes writes at the end.

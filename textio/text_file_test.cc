@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "textio/codec.h"
+#include "textio/text_format.h"
 
 namespace textio {
 namespace {
 
 struct ReadResult {
-  int format = 0;
+  TextFormat format = TextFormat::Ansi;
   std::vector<std::string> lines;
 };
 
@@ -35,67 +35,70 @@ TEST(ReadLine, LineEndsMarksAndUnits) {
   struct Case {
     const char* name;
     std::string bytes;
-    int format;
+    TextFormat format;
     Lines lines;
   };
   const Case cases[] = {
-      {"empty file", "", Ansi, {}},
-      {"one byte", "a", Ansi, {"a"}},
-      {"CR CR LF", "a\r\r\nb", Ansi, {"a", "", "b"}},
-      {"LF CR", "a\n\rb", Ansi, {"a", "", "b"}},
-      {"zero byte ends a line", std::string("a\0b", 3), Ansi, {"a", "b"}},
-      {"zero byte at the end", std::string("a\0", 2), Ansi, {"a"}},
-      {"no line end at the end", "a\nb", Ansi, {"a", "b"}},
-      {"ends in CR LF", "a\r\n", Ansi, {"a"}},
-      {"ends in a lone CR", "a\r", Ansi, {"a"}},
-      {"only a UTF-8 mark", "\xEF\xBB\xBF", Utf8, {}},
+      {"empty file", "", TextFormat::Ansi, {}},
+      {"one byte", "a", TextFormat::Ansi, {"a"}},
+      {"CR CR LF", "a\r\r\nb", TextFormat::Ansi, {"a", "", "b"}},
+      {"LF CR", "a\n\rb", TextFormat::Ansi, {"a", "", "b"}},
+      {"zero byte ends a line", std::string("a\0b", 3), TextFormat::Ansi, {"a", "b"}},
+      {"zero byte at the end", std::string("a\0", 2), TextFormat::Ansi, {"a"}},
+      {"no line end at the end", "a\nb", TextFormat::Ansi, {"a", "b"}},
+      {"ends in CR LF", "a\r\n", TextFormat::Ansi, {"a"}},
+      {"ends in a lone CR", "a\r", TextFormat::Ansi, {"a"}},
+      {"only a UTF-8 mark", "\xEF\xBB\xBF", TextFormat::Utf8, {}},
       {"UTF-8 with mark",
        "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n\xE2\x82\xAC!",
-       Utf8,
+       TextFormat::Utf8,
        {"\xE9t\xE9", "?!"}},
-      {"no mark reads bytes", "\xC3\xA9", Ansi, {"\xC3\xA9"}},
+      {"no mark reads bytes", "\xC3\xA9", TextFormat::Ansi, {"\xC3\xA9"}},
       {"UTF-16LE",
        std::string("\xFF\xFE"
                    "a\0\xE9\0\r\0\n\0b\0",
                    12),
-       Utf16Le,
+       TextFormat::Utf16Le,
        {"a\xE9", "b"}},
       {"UTF-16LE CR then other unit",
        std::string("\xFF\xFE"
                    "a\0\r\0b\0",
                    8),
-       Utf16Le,
+       TextFormat::Utf16Le,
        {"a", "b"}},
       {"UTF-16LE odd length drops the last byte",
        std::string("\xFF\xFE"
                    "a\0b",
                    5),
-       Utf16Le,
+       TextFormat::Utf16Le,
        {"a"}},
       {"UTF-16LE lone byte behind the last line end",
        std::string("\xFF\xFE"
                    "a\0\n\0x",
                    7),
-       Utf16Le,
+       TextFormat::Utf16Le,
        {"a", ""}},
       {"UTF-16LE zero unit",
        std::string("\xFF\xFE"
                    "a\0\0\0b\0",
                    8),
-       Utf16Le,
+       TextFormat::Utf16Le,
        {"a", "b"}},
       {"UTF-32LE mark wins",
        std::string("\xFF\xFE\0\0"
                    "ab",
                    6),
-       Utf32Le,
+       TextFormat::Utf32Le,
        {"ab"}},
-      {"UTF-16BE read bytewise", std::string("\xFE\xFF\0a\0b", 6), Utf16Be, {"", "a", "b"}},
+      {"UTF-16BE read bytewise",
+       std::string("\xFE\xFF\0a\0b", 6),
+       TextFormat::Utf16Be,
+       {"", "a", "b"}},
       {"UTF-32BE mark",
        std::string("\0\0\xFE\xFF"
                    "x",
                    5),
-       Utf32Be,
+       TextFormat::Utf32Be,
        {"x"}},
   };
   testsupport::TempDir dir;
@@ -127,17 +130,17 @@ TEST(WriteLine, EncodesTextAndLineEnd) {
   struct Case {
     const char* name;
     std::string text;
-    int format;
+    TextFormat format;
     std::string bytes;
   };
   const Case cases[] = {
-      {"UTF-8", "\xE9", Utf8, "\xC3\xA9\r\n"},
-      {"UTF-8 byte 80", "\x80", Utf8, "\xC2\x80\r\n"},
-      {"UTF-16LE", "\xE9", Utf16Le, std::string("\xE9\0\r\0\n\0", 6)},
-      {"ANSI", "\xE9", Ansi, "\xE9\r\n"},
-      {"other tags write bytes", "\xE9", Utf32Be, "\xE9\r\n"},
-      {"empty UTF-16LE", "", Utf16Le, std::string("\r\0\n\0", 4)},
-      {"empty UTF-8", "", Utf8, "\r\n"},
+      {"UTF-8", "\xE9", TextFormat::Utf8, "\xC3\xA9\r\n"},
+      {"UTF-8 byte 80", "\x80", TextFormat::Utf8, "\xC2\x80\r\n"},
+      {"UTF-16LE", "\xE9", TextFormat::Utf16Le, std::string("\xE9\0\r\0\n\0", 6)},
+      {"ANSI", "\xE9", TextFormat::Ansi, "\xE9\r\n"},
+      {"other tags write bytes", "\xE9", TextFormat::Utf32Be, "\xE9\r\n"},
+      {"empty UTF-16LE", "", TextFormat::Utf16Le, std::string("\r\0\n\0", 4)},
+      {"empty UTF-8", "", TextFormat::Utf8, "\r\n"},
   };
   testsupport::TempDir dir;
   for (const Case& c : cases) {
@@ -159,18 +162,18 @@ TEST(WriteLine, ManyLinesAndAnEmptiedFile) {
   std::string want;
   for (int i = 0; i < 3000; ++i) {
     std::string text(static_cast<std::size_t>(i % 7), 'a');
-    WriteLine(file, text, Ansi);
+    WriteLine(file, text, TextFormat::Ansi);
     want += text + "\r\n";
   }
-  WriteLine(file, std::string(9000, 'b'), Ansi);
+  WriteLine(file, std::string(9000, 'b'), TextFormat::Ansi);
   want += std::string(9000, 'b') + "\r\n";
   EXPECT_TRUE(Close(file));
   EXPECT_EQ(want, dir.Read("out"));
   // Read back, output written as UTF-16LE has no mark and reads as bytes.
   file = CreateForWriting(path);
-  WriteLine(file, "x", Utf16Le);
+  WriteLine(file, "x", TextFormat::Utf16Le);
   EXPECT_TRUE(Close(file));
-  EXPECT_EQ(Ansi, ReadAll(path).format);
+  EXPECT_EQ(TextFormat::Ansi, ReadAll(path).format);
 }
 
 // A batch writes what the same lines written one by one write, in every format, with lines
@@ -184,8 +187,8 @@ TEST(WriteLines, WritesWhatLineByLineWrites) {
   texts.push_back("caf\xE9");
   const std::vector<std::string_view> views(texts.begin(), texts.end());
   testsupport::TempDir dir;
-  for (int format : {Ansi, Utf8, Utf16Le}) {
-    SCOPED_TRACE(format);
+  for (TextFormat format : {TextFormat::Ansi, TextFormat::Utf8, TextFormat::Utf16Le}) {
+    SCOPED_TRACE(static_cast<int>(format));
     int file = CreateForWriting(dir.path() + "one");
     for (std::string_view text : views) {
       WriteLine(file, text, format);

@@ -2,28 +2,31 @@
 // written in the same format and read again, come back unchanged; read as 8-bit text, they are
 // the lines of a plain split of the bytes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/fuzz_files.h"
-#include "textio/codec.h"
 #include "textio/text_file.h"
+#include "textio/text_format.h"
 
 namespace {
 
-// The lines of the file in `format`; with `format` 0, in the format its mark names.
-std::vector<std::string> ReadLines(const std::string& path, int& format) {
+// The lines of the file in `format`; with no format, in the one its mark names, which is then
+// kept in `format`.
+std::vector<std::string> ReadLines(const std::string& path,
+                                   std::optional<textio::TextFormat>& format) {
   std::vector<std::string> lines;
   int file = textio::OpenForReading(path);
   if (file == 0) {
     __builtin_trap();
   }
-  if (format == 0) {
+  if (!format) {
     format = textio::DetectTextFormat(file);
   }
   std::string buffer;
   while (!textio::AtEnd(file)) {
-    lines.emplace_back(textio::ReadLine(file, format, buffer));
+    lines.emplace_back(textio::ReadLine(file, *format, buffer));
   }
   textio::Close(file);
   return lines;
@@ -54,7 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) {
     return 0;
   }
-  int format = data[0] % 4;  // 0: as the mark says; else read as that tag
+  // 0: as the mark says; else read as the format of that tag.
+  const unsigned tag = data[0] % 4u;
+  std::optional<textio::TextFormat> format;
+  if (tag != 0) {
+    format = static_cast<textio::TextFormat>(tag);
+  }
   const std::string in = fuzzfiles::ScratchDir() + "in";
   const std::string out = fuzzfiles::ScratchDir() + "out";
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
@@ -62,12 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   }
   std::vector<std::string> lines = ReadLines(in, format);
-  if (data[0] % 4 == textio::Ansi && lines != PlainLines(bytes)) {
+  if (tag == static_cast<unsigned>(textio::TextFormat::Ansi) && lines != PlainLines(bytes)) {
     __builtin_trap();
   }
   int file = textio::CreateForWriting(out);
   for (const std::string& line : lines) {
-    textio::WriteLine(file, line, format);
+    textio::WriteLine(file, line, *format);
   }
   if (!textio::Close(file)) {
     __builtin_trap();
