@@ -163,7 +163,8 @@ bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std
 // level 2 as any other of level 1.
 void MarkEntryPoints(model::AnalysisModel& model) {
   for (model::ProcedureRecord& record : model.Procedures) {
-    if (record.kind == 2 || record.kind == 3 || record.runtime) {
+    if (record.kind == model::ProcedureKind::kDll || record.kind == model::ProcedureKind::kCDll ||
+        record.runtime) {
       record.level = 1;
     }
   }

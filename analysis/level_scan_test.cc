@@ -24,7 +24,7 @@ model::AnalysisModel ModelOf(const std::vector<std::string>& lines) {
       model::ProcedureRecord record;
       record.name = line.substr(10, line.find('(') - 10);
       record.nameKey = model::Crc32(model::UpperCase(record.name));
-      record.kind = 1;
+      record.kind = model::ProcedureKind::kPlain;
       record.firstLine = index;
       model.Procedures.push_back(record);
     } else if (line == "EndProcedure" && !model.Procedures.empty()) {
@@ -41,7 +41,7 @@ void MarkEntries(model::AnalysisModel& model, const std::vector<std::string>& dl
   for (model::ProcedureRecord& record : model.Procedures) {
     for (const std::string& name : dll) {
       if (record.name == name) {
-        record.kind = 2;
+        record.kind = model::ProcedureKind::kDll;
       }
     }
     for (const std::string& name : runtime) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "intake/statement.h"
@@ -19,19 +20,19 @@ unsigned char LowerByte(unsigned char c) {
   return c;
 }
 
-// 1, 2 or 3 by the last four characters of the upper-cased keyword; 0 when none fits.
-std::uint8_t KindOf(std::string_view keyword) {
+// The kind named by the last four characters of the upper-cased keyword; none when none fits.
+std::optional<model::ProcedureKind> KindOf(std::string_view keyword) {
   std::string_view tail = keyword.substr(keyword.size() - 4);
   if (tail == "DURE" || tail == "UREC") {
-    return 1;
+    return model::ProcedureKind::kPlain;
   }
   if (tail == "EDLL") {
-    return 2;
+    return model::ProcedureKind::kDll;
   }
   if (tail == "CDLL") {
-    return 3;
+    return model::ProcedureKind::kCDll;
   }
-  return 0;
+  return std::nullopt;
 }
 
 // Spaces removed, then ", " put after every comma.
@@ -88,8 +89,8 @@ int ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
     returnType = 's';  // Procedure$ returns a string, as Procedure.s does
     keyword.pop_back();
   }
-  const std::uint8_t kind = KindOf(keyword);
-  if (kind == 0) {
+  const std::optional<model::ProcedureKind> kind = KindOf(keyword);
+  if (!kind) {
     return 0;
   }
   const std::string_view rest = model::TrimBlanks(statement.substr(space));
@@ -104,7 +105,7 @@ int ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   }
   model::ProcedureRecord& record = model.Procedures.emplace_back();
   record.returnType = returnType;
-  record.kind = kind;
+  record.kind = *kind;
   record.runtime = statement.size() != whole.size();
   record.name = std::string(model::TrimBlanks(rest.substr(0, paren)));
   record.nameKey = model::Crc32Upper(record.name);

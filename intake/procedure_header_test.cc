@@ -12,42 +12,46 @@ TEST(ParseProcedureHeader, Cases) {
     std::string statement;
     int want;
     char returnType;
-    int kind;
+    model::ProcedureKind kind;
     std::string name;
     std::uint32_t nameKey;
     std::string parameters;
   };
+  constexpr auto kPlain = model::ProcedureKind::kPlain;
+  constexpr auto kDll = model::ProcedureKind::kDll;
+  constexpr auto kCDll = model::ProcedureKind::kCDll;
   const Case cases[] = {
-      {"Procedure Foo()", 1, 0, 1, "Foo", 0x1AD427AB, ""},
-      {"ProcedureDLL.l Foo (a.l, b.s = \"x y\")", 1, 'l', 2, "Foo", 0x1AD427AB, "a.l, b.s=\"xy\""},
-      {"procedurecdll.S  MyFunc ( x.s )", 1, 's', 3, "MyFunc", 0x62208CB0, "x.s"},
-      {"ProcedureC Bar(a.l,b.l)", 1, 0, 1, "Bar", 0xE058CE20, "a.l, b.l"},
-      {"Procedure (x.l)", 1, 0, 1, "", 0, "x.l"},
-      {"Procedure Foo(a.l", 1, 0, 1, "Foo", 0x1AD427AB, "a."},
-      {"Procedure.L Foo()", 1, 'l', 1, "Foo", 0x1AD427AB, ""},
-      {"ProcedureC.\xC9 Foo()", 1, '\xE9', 1, "Foo", 0x1AD427AB, ""},
-      {"Procedure Foo(b.s = \"x y,z\")", 1, 0, 1, "Foo", 0x1AD427AB, "b.s=\"xy, z\""},
-      {"Procedure Foo(a\t,b)", 1, 0, 1, "Foo", 0x1AD427AB, "a\t, b"},
-      {"Procedure$ Foo()", 1, 's', 1, "Foo", 0x1AD427AB, ""},
-      {"procedurec$ Foo()", 1, 's', 1, "Foo", 0x1AD427AB, ""},
-      {"ProcedureDLL$ Foo(a$)", 1, 's', 2, "Foo", 0x1AD427AB, "a$"},
-      {"ProcedureCDLL$ Foo()", 1, 's', 3, "Foo", 0x1AD427AB, ""},
-      {"Runtime Procedure Foo()", 1, 0, 1, "Foo", 0x1AD427AB, ""},
-      {"runtime\t ProcedureDLL.l Foo(x)", 1, 'l', 2, "Foo", 0x1AD427AB, "x"},
-      {"Procedure Foo\t(a, b)\t", 1, 0, 1, "Foo", 0x1AD427AB, "a, b"},
-      {"Procedure.i\tFoo() ", 0, 0, 0, "", 0, ""},
-      {"RuntimeProcedure Foo()", 0, 0, 0, "", 0, ""},
-      {"Runtime Foo()", 0, 0, 0, "", 0, ""},
-      {"ProcedureReturn x", 0, 0, 0, "", 0, ""},
-      {"procedurereturn", 0, 0, 0, "", 0, ""},
-      {"Procedures = 5", 0, 0, 0, "", 0, ""},
-      {"Procedure Foo", 0, 0, 0, "", 0, ""},
-      {"Procedure", 0, 0, 0, "", 0, ""},
-      {"Procedure\tFoo()", 0, 0, 0, "", 0, ""},
-      {"Procedure\tFoo() : x = 1", 0, 0, 0, "", 0, ""},
-      {"\tProcedure Foo()", 0, 0, 0, "", 0, ""},
-      {"Procedure. Foo()", 0, 0, 0, "", 0, ""},
-      {"Procedure.ab Foo()", 0, 0, 0, "", 0, ""},
+      {"Procedure Foo()", 1, 0, kPlain, "Foo", 0x1AD427AB, ""},
+      {"ProcedureDLL.l Foo (a.l, b.s = \"x y\")", 1, 'l', kDll, "Foo", 0x1AD427AB,
+       "a.l, b.s=\"xy\""},
+      {"procedurecdll.S  MyFunc ( x.s )", 1, 's', kCDll, "MyFunc", 0x62208CB0, "x.s"},
+      {"ProcedureC Bar(a.l,b.l)", 1, 0, kPlain, "Bar", 0xE058CE20, "a.l, b.l"},
+      {"Procedure (x.l)", 1, 0, kPlain, "", 0, "x.l"},
+      {"Procedure Foo(a.l", 1, 0, kPlain, "Foo", 0x1AD427AB, "a."},
+      {"Procedure.L Foo()", 1, 'l', kPlain, "Foo", 0x1AD427AB, ""},
+      {"ProcedureC.\xC9 Foo()", 1, '\xE9', kPlain, "Foo", 0x1AD427AB, ""},
+      {"Procedure Foo(b.s = \"x y,z\")", 1, 0, kPlain, "Foo", 0x1AD427AB, "b.s=\"xy, z\""},
+      {"Procedure Foo(a\t,b)", 1, 0, kPlain, "Foo", 0x1AD427AB, "a\t, b"},
+      {"Procedure$ Foo()", 1, 's', kPlain, "Foo", 0x1AD427AB, ""},
+      {"procedurec$ Foo()", 1, 's', kPlain, "Foo", 0x1AD427AB, ""},
+      {"ProcedureDLL$ Foo(a$)", 1, 's', kDll, "Foo", 0x1AD427AB, "a$"},
+      {"ProcedureCDLL$ Foo()", 1, 's', kCDll, "Foo", 0x1AD427AB, ""},
+      {"Runtime Procedure Foo()", 1, 0, kPlain, "Foo", 0x1AD427AB, ""},
+      {"runtime\t ProcedureDLL.l Foo(x)", 1, 'l', kDll, "Foo", 0x1AD427AB, "x"},
+      {"Procedure Foo\t(a, b)\t", 1, 0, kPlain, "Foo", 0x1AD427AB, "a, b"},
+      {"Procedure.i\tFoo() ", 0, 0, kPlain, "", 0, ""},
+      {"RuntimeProcedure Foo()", 0, 0, kPlain, "", 0, ""},
+      {"Runtime Foo()", 0, 0, kPlain, "", 0, ""},
+      {"ProcedureReturn x", 0, 0, kPlain, "", 0, ""},
+      {"procedurereturn", 0, 0, kPlain, "", 0, ""},
+      {"Procedures = 5", 0, 0, kPlain, "", 0, ""},
+      {"Procedure Foo", 0, 0, kPlain, "", 0, ""},
+      {"Procedure", 0, 0, kPlain, "", 0, ""},
+      {"Procedure\tFoo()", 0, 0, kPlain, "", 0, ""},
+      {"Procedure\tFoo() : x = 1", 0, 0, kPlain, "", 0, ""},
+      {"\tProcedure Foo()", 0, 0, kPlain, "", 0, ""},
+      {"Procedure. Foo()", 0, 0, kPlain, "", 0, ""},
+      {"Procedure.ab Foo()", 0, 0, kPlain, "", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);

@@ -12,17 +12,24 @@
 
 namespace model {
 
+// The keyword that opened a procedure; the declaration written for it follows from it.
+enum class ProcedureKind : std::uint8_t {
+  kPlain,  // Procedure, ProcedureC
+  kDll,    // ProcedureDLL
+  kCDll,   // ProcedureCDLL
+};
+
 struct ProcedureRecord {
   std::string name;             // as written in the header, case kept, trimmed
   std::string parameters;       // the normalised parameter list, without parentheses
   std::uint32_t nameKey = 0;    // CRC-32 of the upper-cased name; 0 for an empty name
   std::uint8_t returnType = 0;  // lower-case return-type letter; 0 when there is none
-  std::uint8_t kind = 0;        // 1 Procedure / ProcedureC, 2 ProcedureDLL, 3 ProcedureCDLL
-  std::int32_t firstLine = 0;   // 0-based index of the header in CodeLines
-  std::int32_t lastLine = 0;    // 0-based index of its EndProcedure; 0 while none was met
-  std::int32_t level = 0;       // 0 never reached, 1 from the main code, up to 20
-  std::int32_t calls = 0;       // call sites naming this procedure in the scanned code
-  bool runtime = false;         // declared "Runtime Procedure": found by name at run time
+  ProcedureKind kind = ProcedureKind::kPlain;
+  std::int32_t firstLine = 0;  // 0-based index of the header in CodeLines
+  std::int32_t lastLine = 0;   // 0-based index of its EndProcedure; 0 while none was met
+  std::int32_t level = 0;      // 0 never reached, 1 from the main code, up to 20
+  std::int32_t calls = 0;      // call sites naming this procedure in the scanned code
+  bool runtime = false;        // declared "Runtime Procedure": found by name at run time
 };
 
 struct IncludeRecord {

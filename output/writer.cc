@@ -130,9 +130,9 @@ std::string FixedWidth(std::int64_t number, std::size_t width) {
 
 std::string DeclarationLine(const model::ProcedureRecord& record) {
   std::string line = "Declare";
-  if (record.kind == 2) {
+  if (record.kind == model::ProcedureKind::kDll) {
     line += "DLL";
-  } else if (record.kind == 3) {
+  } else if (record.kind == model::ProcedureKind::kCDll) {
     line += "CDLL";
   }
   if (record.returnType != 0) {

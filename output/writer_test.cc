@@ -18,7 +18,7 @@ model::ProcedureRecord Record(const std::string& name, const std::string& parame
   model::ProcedureRecord record;
   record.name = name;
   record.parameters = parameters;
-  record.kind = 1;
+  record.kind = model::ProcedureKind::kPlain;
   record.level = level;
   record.calls = calls;
   return record;
@@ -145,14 +145,17 @@ TEST(FixedWidth, FillsAndCuts) {
 
 TEST(DeclarationLine, KindAndReturnType) {
   struct Case {
-    std::uint8_t kind;
+    model::ProcedureKind kind;
     std::uint8_t returnType;
     const char* want;
   };
+  using model::ProcedureKind;
   const Case cases[] = {
-      {1, 0, "Declare Go ( a, b ) "},         {1, 'l', "Declare.l Go ( a, b ) "},
-      {2, 's', "DeclareDLL.s Go ( a, b ) "},  {3, 0, "DeclareCDLL Go ( a, b ) "},
-      {3, 'i', "DeclareCDLL.i Go ( a, b ) "},
+      {ProcedureKind::kPlain, 0, "Declare Go ( a, b ) "},
+      {ProcedureKind::kPlain, 'l', "Declare.l Go ( a, b ) "},
+      {ProcedureKind::kDll, 's', "DeclareDLL.s Go ( a, b ) "},
+      {ProcedureKind::kCDll, 0, "DeclareCDLL Go ( a, b ) "},
+      {ProcedureKind::kCDll, 'i', "DeclareCDLL.i Go ( a, b ) "},
   };
   for (const Case& c : cases) {
     model::ProcedureRecord record = Record("Go", "a, b", 1, 1);

@@ -132,7 +132,8 @@ void CheckHeader(std::string_view statement) {
     Check(model::UpperCase(intake::BehindRuntime(statement).substr(0, 9)) == "PROCEDURE");
     Check(record.firstLine == static_cast<std::int32_t>(model->CodeLines.size()) - 1);
     Check(record.lastLine == 0 && record.level == 0);
-    Check(record.kind >= 1 && record.kind <= 3);
+    Check(record.kind == model::ProcedureKind::kPlain ||
+          record.kind == model::ProcedureKind::kDll || record.kind == model::ProcedureKind::kCDll);
     Check(record.name == model::TrimBlanks(record.name));
     Check(record.nameKey == model::Crc32(model::UpperCase(record.name)));
     for (std::size_t i = 0; i < record.parameters.size(); ++i) {
