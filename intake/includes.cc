@@ -84,7 +84,7 @@ std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
   model::IncludeRecord& record = model.Includes.emplace_back();
   record.path = path;
   record.pathKey = key;
-  record.onceOnly = onceOnly ? 1 : 0;
+  record.onceOnly = onceOnly;
   TakeIn(index, record, id);
   return path;
 }

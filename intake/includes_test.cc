@@ -52,8 +52,8 @@ TEST(ResolveInclude, RecordsWhatItReturns) {
   ASSERT_EQ(2u, model.Includes.size());
   EXPECT_EQ("C:\\src\\x.pbi", model.Includes[0].path);
   EXPECT_EQ(model::Crc32("C:\\src\\x.pbi"), model.Includes[0].pathKey);
-  EXPECT_EQ(1, model.Includes[0].onceOnly);
-  EXPECT_EQ(0, model.Includes[1].onceOnly);
+  EXPECT_TRUE(model.Includes[0].onceOnly);
+  EXPECT_FALSE(model.Includes[1].onceOnly);
 }
 
 TEST(ResolveInclude, PathForms) {

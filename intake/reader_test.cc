@@ -256,13 +256,13 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
 
   struct Include {
     std::string path;
-    int onceOnly;
+    bool onceOnly;
   };
   const Include includes[] = {
-      {proj + "Common.pbi", 1},      {proj + "gui/window.pbi", 0},
-      {proj + "gui/button.pbi", 0},  {proj + "lib/a\\util.pbi", 1},
-      {proj + "lib/b\\util.pbi", 1}, {proj + "lib/b\\../../main.pb", 0},
-      {proj + "missing.pbi", 0},
+      {proj + "Common.pbi", true},      {proj + "gui/window.pbi", false},
+      {proj + "gui/button.pbi", false}, {proj + "lib/a\\util.pbi", true},
+      {proj + "lib/b\\util.pbi", true}, {proj + "lib/b\\../../main.pb", false},
+      {proj + "missing.pbi", false},
   };
   ASSERT_EQ(std::size(includes), model.Includes.size());
   for (std::size_t i = 0; i < std::size(includes); ++i) {

@@ -35,7 +35,7 @@ struct ProcedureRecord {
 struct IncludeRecord {
   std::string path;           // the resolved path, as handed to the reader
   std::uint32_t pathKey = 0;  // CRC-32 of path, case kept
-  std::uint8_t onceOnly = 0;  // 1 for XIncludeFile
+  bool onceOnly = false;      // true for XIncludeFile
 };
 
 struct AnalysisModel {
