@@ -59,26 +59,26 @@ std::string NormaliseParameters(std::string_view text) {
 // is left. The name, the rest and the parameter text are trimmed of spaces and tabs. The rest of
 // the statement, behind the keyword's space, is taken whole: the name ends at the first "(",
 // and the parameter text loses its last character (the closing parenthesis) whatever it is.
-int ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
+bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   // "Runtime Procedure ..." is the header of a procedure that is found by its name at run time.
   const std::string_view statement = BehindRuntime(whole);
   // A header has a space behind its keyword, so it is at least 10 characters long.
   constexpr std::string_view kKeyword = "PROCEDURE";
   if (statement.size() < 10) {
-    return 0;
+    return false;
   }
   for (std::size_t i = 0; i < kKeyword.size(); ++i) {
     if (model::UpperByte(static_cast<unsigned char>(statement[i])) !=
         static_cast<unsigned char>(kKeyword[i])) {
-      return 0;
+      return false;
     }
   }
   if (model::UpperByte(static_cast<unsigned char>(statement[9])) == 'R') {
-    return 0;  // ProcedureReturn
+    return false;  // ProcedureReturn
   }
   const std::size_t space = statement.find(' ', 8);
   if (space == std::string_view::npos) {
-    return 0;
+    return false;
   }
   std::string keyword = model::UpperCase(statement.substr(0, space));
   std::uint8_t returnType = 0;
@@ -91,12 +91,12 @@ int ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   }
   const std::optional<model::ProcedureKind> kind = KindOf(keyword);
   if (!kind) {
-    return 0;
+    return false;
   }
   const std::string_view rest = model::TrimBlanks(statement.substr(space));
   const std::size_t paren = rest.find('(');
   if (paren == std::string_view::npos) {
-    return 0;
+    return false;
   }
   // The records grow eightfold rather than twofold: each growth copies them all into fresh
   // memory, and from 2 MiB on room that is never used costs address space only.
@@ -116,7 +116,7 @@ int ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   parameters = model::TrimBlanks(parameters);
   record.parameters = NormaliseParameters(parameters);
   record.firstLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
-  return 1;
+  return true;
 }
 
 }  // namespace intake

@@ -8,9 +8,9 @@
 
 namespace intake {
 
-// For a statement that was just appended as the last element of CodeLines: 1 when it is a
+// For a statement that was just appended as the last element of CodeLines: true when it is a
 // procedure header with an opening parenthesis, and a record was appended to Procedures;
-// 0 otherwise, with the model unchanged.
-[[nodiscard]] int ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement);
+// false otherwise, with the model unchanged.
+[[nodiscard]] bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement);
 
 }  // namespace intake

@@ -124,10 +124,9 @@ void CheckHeader(std::string_view statement) {
   }
   model->Procedures.clear();
   model->CodeLines.Append(statement);
-  const int found = intake::ParseProcedureHeader(*model, statement);
-  Check(found == 0 || found == 1);
-  Check(model->Procedures.size() == static_cast<std::size_t>(found));
-  if (found == 1) {
+  const bool found = intake::ParseProcedureHeader(*model, statement);
+  Check(model->Procedures.size() == (found ? 1u : 0u));
+  if (found) {
     const model::ProcedureRecord& record = model->Procedures.front();
     Check(model::UpperCase(intake::BehindRuntime(statement).substr(0, 9)) == "PROCEDURE");
     Check(record.firstLine == static_cast<std::int32_t>(model->CodeLines.size()) - 1);
