@@ -38,9 +38,9 @@ inline void Prefetch(const void* address) {
   __builtin_prefetch(address);
 }
 
-// 1 when a mask of BytesEqual has an odd number of bytes set, else 0.
-[[nodiscard]] inline unsigned OddCount(std::uint64_t mask) {
-  return static_cast<unsigned>((((mask >> 7) * kEveryByte) >> 56) & 1u);
+// True when a mask of BytesEqual has an odd number of bytes set.
+[[nodiscard]] inline bool HasOddCount(std::uint64_t mask) {
+  return ((((mask >> 7) * kEveryByte) >> 56) & 1u) != 0;
 }
 
 // Sixteen bytes looked at together. Match gives a bit per byte, bit i for the byte at i, set

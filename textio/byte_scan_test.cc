@@ -23,7 +23,7 @@ TEST(BytesEqual, FlagsExactlyTheEqualBytes) {
           ASSERT_EQ(equal ? 0x80 : 0, flags[i])
               << "sought " << sought << " value " << value << " position " << position;
         }
-        EXPECT_EQ(count % 2, OddCount(mask));
+        EXPECT_EQ(count % 2 == 1, HasOddCount(mask));
       }
     }
   }
