@@ -30,9 +30,12 @@ foreach(case_dir IN LISTS KELVARIN_GOLDEN_CASES)
   endif()
 endforeach()
 
-# Real projects beside the repository, used in place: every listed main file must run cleanly,
-# and a second run on the output must remove nothing more.
-get_filename_component(KELVARIN_CORPUS ${CMAKE_SOURCE_DIR}/../shared/corpus ABSOLUTE)
+# Real projects, used in place: every listed main file must run cleanly, and a second run on
+# the output must remove nothing more. By default the corpus folder beside the source tree;
+# `-DKELVARIN_CORPUS=<folder>` names another (a relative one is taken from the current folder).
+get_filename_component(KELVARIN_CORPUS_DEFAULT ${CMAKE_SOURCE_DIR}/../shared/corpus ABSOLUTE)
+set(KELVARIN_CORPUS ${KELVARIN_CORPUS_DEFAULT}
+    CACHE PATH "folder of real projects for the corpus test, with their MANIFEST.tsv")
 if(EXISTS ${KELVARIN_CORPUS}/MANIFEST.tsv)
   add_test(NAME corpus
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/corpus/check.sh ${KELVARIN_CORPUS}
