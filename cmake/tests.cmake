@@ -13,9 +13,10 @@ target_link_libraries(kelvarin_tests PRIVATE kelvarin_core GTest::gtest GTest::g
 if(CMAKE_CROSSCOMPILING)
   # One process per case would start Wine hundreds of times: run the binary once.
   add_test(NAME unit COMMAND kelvarin_tests)
+  set_tests_properties(unit PROPERTIES LABELS unit)
 else()
   include(GoogleTest)
-  gtest_discover_tests(kelvarin_tests DISCOVERY_MODE PRE_TEST)
+  gtest_discover_tests(kelvarin_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS unit)
 endif()
 
 # Golden end-to-end cases: tests/golden/<case>/ with args, stdin, input/ and expected/.
