@@ -50,6 +50,14 @@ check_no_os_ifdefs() {
   ! git ls-files '*.cc' '*.h' | grep -v '^platform/' |
       xargs grep -nE '#\s*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|__MINGW)'
 }
+check_layering() {
+  # app/ runs the tool and no other room includes it; platform/ stands on its own (its unit
+  # tests may use the shared test helpers).
+  ! git ls-files '*.cc' '*.h' | grep -E '^(model|report|textio|intake|analysis|output|platform)/' |
+      xargs grep -nE '#\s*include\s*"app/' &&
+  ! git ls-files 'platform/*.cc' 'platform/*.h' | grep -v '_test\.cc$' |
+      xargs grep -nE '#\s*include\s*"' | grep -vE '#\s*include\s*"platform/'
+}
 native() {  # preset
   cmake --preset "$1" > /dev/null && cmake --build --preset "$1" && ctest --preset "$1" -j2
 }
@@ -58,6 +66,7 @@ if command -v clang-format > /dev/null; then
   step "format" check_format
 fi
 step "no OS ifdefs outside platform/" check_no_os_ifdefs
+step "includes follow the layering" check_layering
 step "debug build and tests" native debug
 step "asan build and tests" native asan
 if [ $stages = all ]; then
