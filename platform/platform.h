@@ -86,6 +86,15 @@ struct FileIdentity {
 // True when the path is absolute by this system's rules beyond a drive letter ("/x" on POSIX).
 [[nodiscard]] bool IsRootedPath(const std::string& path);
 
+// ---- Paths and environment ------------------------------------------------------------------
+
+// This system's folder separator: '\\' on Windows, '/' elsewhere.
+[[nodiscard]] char PathSeparator();
+// The current folder, absolute, ending in PathSeparator(); empty when it cannot be had.
+[[nodiscard]] std::string CurrentFolder();
+// The value of an environment variable, as 8-bit text; false when it is not set.
+[[nodiscard]] bool EnvironmentValue(const std::string& name, std::string& value);
+
 // ---- Memory ---------------------------------------------------------------------------------
 
 // Zero-filled memory for bulk storage, at least `bytes` long, aligned to 2 MiB where the system
