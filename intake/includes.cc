@@ -1,7 +1,9 @@
 #include "intake/includes.h"
 
+#include "intake/path_text.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "report/diagnostics.h"
 
 namespace intake {
 
@@ -35,12 +37,78 @@ void CatchUp(const model::AnalysisModel& model, IncludeIndex& index) {
   }
 }
 
+// Note: plain literals. An argument that is one string literal is taken as the reader always
+// took it, with the limit of 260 characters behind the opening quote; every other argument is
+// evaluated, so that paths built from #PB_Compiler_FilePath or a #Separator constant name the
+// files the compiler reads.
+std::string PlainIncludePath(std::string_view statement) {
+  const std::size_t quote = statement.find('"');
+  std::string_view written = statement.substr(quote + 1, kMaxPathText);
+  if (!written.empty()) {
+    written.remove_suffix(1);  // the closing quote in a well-formed statement
+  }
+  return std::string(written);
+}
+
+constexpr std::size_t kIncludeFileLength = 11;  // "IncludeFile"; "XIncludeFile" has one more
+constexpr std::size_t kIncludePathLength = 11;  // "IncludePath"
+
+// The folder of an IncludePath statement whose argument is a plain literal: its text behind the
+// keyword, at most 260 characters, every double quote removed.
+std::string PlainIncludePathFolder(std::string_view statement) {
+  std::string folder;
+  if (statement.size() > kIncludePathLength) {
+    for (char c : statement.substr(kIncludePathLength, kMaxPathText)) {
+      if (c != '"') {
+        folder += c;
+      }
+    }
+  }
+  return folder;
+}
+
+// The include base for the folder an IncludePath names (see Note: IncludePath).
+std::string IncludeBaseFor(std::string_view folder, std::string_view fileFolder,
+                           std::string_view driverBase) {
+  std::string_view named = model::Trim(folder);
+  if (named.empty()) {
+    return std::string(driverBase);
+  }
+  std::string base =
+      IsAbsolute(named) ? std::string(named) : std::string(fileFolder) + std::string(named);
+  if (base.back() != '\\' && base.back() != '/') {
+    base += '\\';
+  }
+  return base;
+}
+
+// The IncludePath in force on the output's side after a statement that names `folder` there;
+// `known` is false when its argument cannot be evaluated there. Such a folder is in force all
+// the same, somewhere the reader cannot tell.
+void SetOutputIncludePath(ReadState& state, std::string_view folder, bool known) {
+  std::string_view named = model::Trim(folder);
+  if (known && named.empty()) {
+    state.outputIncludePath = false;
+    state.outputIncludeBase.clear();
+    return;
+  }
+  state.outputIncludePath = true;
+  state.outputIncludeBase.clear();
+  if (known && !state.outputFolder.empty()) {
+    const std::string base =
+        IsAbsolute(named) ? std::string(named) : state.outputFolder + std::string(named);
+    state.outputIncludeBase = NormalPath(base + state.separator, state.separator);
+  }
+}
+
+}  // namespace
+
 // Note: where an include is looked for. A relative path stands behind the include base. When
 // no file is found there and the folder of the including file is another folder, the path is
 // tried beside the including file, as the compiler does since 5.30: projects whose subfolder
 // files include their neighbours would otherwise lose those files.
-std::string PlacePath(const std::string& includeBase, std::string_view written,
-                      std::string_view includerFolder) {
+std::string PlaceIncludePath(const std::string& includeBase, std::string_view written,
+                             std::string_view includerFolder) {
   if (IsAbsolute(written)) {
     return std::string(written);
   }
@@ -54,20 +122,25 @@ std::string PlacePath(const std::string& includeBase, std::string_view written,
   return path;
 }
 
-}  // namespace
-
 std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
-                           std::string_view statement, std::string_view includerFolder) {
+                           std::string_view statement, const StatementFile& file) {
   IncludeIndex& index = state.includes;
   const bool onceOnly =
       !statement.empty() && model::UpperByte(static_cast<unsigned char>(statement[0])) == 'X';
-  const std::size_t quote = statement.find('"');
-  std::string_view written =
-      statement.substr(quote == std::string_view::npos ? 0 : quote + 1, kMaxPathText);
-  if (!written.empty()) {
-    written.remove_suffix(1);  // the closing quote in a well-formed statement
+  const std::string_view argument =
+      ArgumentOf(statement, onceOnly ? kIncludeFileLength + 1 : kIncludeFileLength);
+  std::string written;
+  if (IsPlainLiteral(argument)) {
+    written = PlainIncludePath(statement);
+  } else {
+    Evaluation evaluated = EvaluateArgument(argument, PlaceIn(state, file), state.constants);
+    if (!evaluated.ok) {
+      ReportUnevaluated(state, file, statement, evaluated, "include skipped");
+      return {};
+    }
+    written = std::move(evaluated.text);
   }
-  std::string path = PlacePath(state.includeBase, written, includerFolder);
+  std::string path = PlaceIncludePath(state.includeBase, written, file.folder);
   const std::uint32_t key = model::Crc32(path);
   if (key == 0) {
     return {};
@@ -95,28 +168,77 @@ std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
 // that holds the statement; an empty one goes back to the base the run started with.
 std::string IncludeBaseAfter(std::string_view statement, std::string_view fileFolder,
                              std::string_view driverBase) {
-  constexpr std::size_t kKeywordLength = 11;  // "IncludePath"
-  std::string folder;
-  if (statement.size() > kKeywordLength) {
-    statement = statement.substr(kKeywordLength, kMaxPathText);
+  return IncludeBaseFor(PlainIncludePathFolder(statement), fileFolder, driverBase);
+}
+
+void TakeIncludePath(ReadState& state, std::string_view statement, const StatementFile& file) {
+  const std::string_view argument = ArgumentOf(statement, kIncludePathLength);
+  if (IsPlainLiteral(argument)) {
+    state.includeBase = IncludeBaseAfter(statement, file.folder, state.mainFolder);
+    SetOutputIncludePath(state, PlainIncludePathFolder(statement), true);
+    return;
+  }
+  const Evaluation here = EvaluateArgument(argument, PlaceIn(state, file), state.constants);
+  if (here.ok) {
+    state.includeBase = IncludeBaseFor(here.text, file.folder, state.mainFolder);
   } else {
-    statement = {};
+    ReportUnevaluated(state, file, statement, here, "IncludePath skipped");
   }
-  for (char c : statement) {
-    if (c != '"') {
-      folder += c;
+  const Evaluation there = EvaluateArgument(argument, OutputPlace(state), state.constants);
+  SetOutputIncludePath(state, there.text, there.ok);
+}
+
+ReadState RunReadState(const std::string& sourcePath, const std::string& outputPath) {
+  ReadState state{std::string(model::DirectoryPart(sourcePath))};
+  state.currentFolder = platform::CurrentFolder();
+  state.separator = platform::PathSeparator();
+  std::string home;
+  if (platform::EnvironmentValue("PUREBASIC_HOME", home) && !home.empty()) {
+    if (home.back() != '\\' && home.back() != '/') {
+      home += state.separator;
     }
+    state.hasHome = true;
+    state.home = home;
   }
-  std::string_view named = model::Trim(folder);
-  if (named.empty()) {
-    return std::string(driverBase);
+  if (!outputPath.empty()) {
+    state.outputFile = CompilerPath(state, outputPath);
+    state.outputFolder = std::string(model::DirectoryPart(state.outputFile));
   }
-  std::string base =
-      IsAbsolute(named) ? std::string(named) : std::string(fileFolder) + std::string(named);
-  if (base.back() != '\\' && base.back() != '/') {
-    base += '\\';
+  return state;
+}
+
+std::string CompilerPath(const ReadState& state, std::string_view path) {
+  return NormalPath(AbsolutePath(path, state.currentFolder), state.separator);
+}
+
+CompilerPlace PlaceIn(const ReadState& state, const StatementFile& file) {
+  CompilerPlace place;
+  place.file = file.compilerFile;
+  place.folder = file.compilerFolder;
+  place.home = state.hasHome ? &state.home : nullptr;
+  place.separator = state.separator;
+  return place;
+}
+
+CompilerPlace OutputPlace(const ReadState& state) {
+  CompilerPlace place;
+  place.file = state.outputFile;
+  place.folder = state.outputFolder;
+  place.home = state.hasHome ? &state.home : nullptr;
+  place.separator = state.separator;
+  return place;
+}
+
+void ReportUnevaluated(const ReadState& state, const StatementFile& file,
+                       std::string_view statement, const Evaluation& evaluation,
+                       std::string_view outcome) {
+  std::string what = evaluation.failed.empty() ? std::string("an empty argument")
+                                               : report::Quoted(std::string(evaluation.failed));
+  if (!state.hasHome && model::UpperCase(evaluation.failed) == "#PB_COMPILER_HOME") {
+    what += " (PUREBASIC_HOME is not set)";
   }
-  return base;
+  report::ReportWarning(std::string(file.path) + ": cannot evaluate " + what + " in " +
+                        report::Quoted(std::string(statement)) + ", " + std::string(outcome));
 }
 
 }  // namespace intake

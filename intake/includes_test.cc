@@ -11,6 +11,14 @@
 namespace intake {
 namespace {
 
+// The file "main.pb" in `folder`, as the reader describes the file that holds a statement.
+struct FileIn {
+  explicit FileIn(std::string in) : folder(std::move(in)), path(folder + "main.pb") {}
+  std::string folder;
+  std::string path;
+  operator StatementFile() const { return {path, folder, path, folder}; }
+};
+
 // Statements resolved one after another against one model; `records` is the length of
 // Includes afterwards.
 struct Step {
@@ -24,7 +32,7 @@ void RunSteps(const std::string& base, const std::vector<Step>& steps) {
   ReadState state(base);
   for (const Step& s : steps) {
     SCOPED_TRACE(s.statement);
-    EXPECT_EQ(s.want, ResolveInclude(model, state, s.statement, base));
+    EXPECT_EQ(s.want, ResolveInclude(model, state, s.statement, FileIn(base)));
     EXPECT_EQ(s.records, model.Includes.size());
   }
 }
@@ -47,8 +55,10 @@ TEST(ResolveInclude, OnceOnlyGoesByPathKey) {
 TEST(ResolveInclude, RecordsWhatItReturns) {
   model::AnalysisModel model;
   ReadState state("C:\\src\\");
-  ASSERT_EQ("C:\\src\\x.pbi", ResolveInclude(model, state, "XIncludeFile \"x.pbi\"", "C:\\src\\"));
-  ASSERT_EQ("C:\\src\\y.pbi", ResolveInclude(model, state, "IncludeFile \"y.pbi\"", "C:\\src\\"));
+  ASSERT_EQ("C:\\src\\x.pbi",
+            ResolveInclude(model, state, "XIncludeFile \"x.pbi\"", FileIn("C:\\src\\")));
+  ASSERT_EQ("C:\\src\\y.pbi",
+            ResolveInclude(model, state, "IncludeFile \"y.pbi\"", FileIn("C:\\src\\")));
   ASSERT_EQ(2u, model.Includes.size());
   EXPECT_EQ("C:\\src\\x.pbi", model.Includes[0].path);
   EXPECT_EQ(model::Crc32("C:\\src\\x.pbi"), model.Includes[0].pathKey);
@@ -73,10 +83,8 @@ TEST(ResolveInclude, PathForms) {
        "IncludeFile \"/lib/x.pbi\"", rooted ? "/lib/x.pbi" : "C:\\src\\/lib/x.pbi"},
       {"empty path gives the base", "C:\\src\\", "IncludeFile \"\"", "C:\\src\\"},
       {"empty path and base give nothing", "", "IncludeFile \"\"", ""},
-      {"no quote: the statement less its last character", "C:\\src\\", "IncludeFile x.pbi",
-       "C:\\src\\IncludeFile x.pb"},
-      {"text before the quote is skipped", "C:\\src\\",
-       "XIncludeFile #PB_Compiler_Home + \"lib/x.pbi\"", "C:\\src\\lib/x.pbi"},
+      {"unterminated literal loses its last character", "C:\\src\\", "IncludeFile \"x.pbi",
+       "C:\\src\\x.pb"},
       {"path cut at 260 characters", "", "IncludeFile \"" + longName + "\"",
        longName.substr(0, 259)},
   };
@@ -84,8 +92,58 @@ TEST(ResolveInclude, PathForms) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model;
     ReadState state(c.base);
-    EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, c.base));
+    EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, FileIn(c.base)));
     EXPECT_EQ(c.want.empty() ? 0u : 1u, model.Includes.size());
+  }
+}
+
+// Note: these run in a file C:\src\lib\util.pbi whose include base is C:\src\.
+TEST(ResolveInclude, EvaluatesArgumentsThatAreNoPlainLiteral) {
+  struct Case {
+    const char* name;
+    std::string statement;
+    bool hasHome;
+    std::string want;
+    std::string warning;  // behind "kelvarin: warning: C:\src\lib\util.pbi: "
+  };
+  const Case cases[] = {
+      {"literals joined", "XIncludeFile \"gui\" + \"\\\" + \"x.pbi\"", false, "C:\\src\\gui\\x.pbi",
+       ""},
+      {"a user constant", "XIncludeFile \"..\"+#Separator+\"x.pbi\"", false, "C:\\src\\..\\x.pbi",
+       ""},
+      {"the folder of the file that holds it", "IncludeFile #PB_Compiler_FilePath + \"x.pbi\"",
+       false, "C:\\src\\lib\\x.pbi", ""},
+      {"home", "IncludeFile #PB_Compiler_Home + \"x.pbi\"", true, "C:\\PB\\x.pbi", ""},
+      {"home unset", "IncludeFile #PB_Compiler_Home + \"x.pbi\"", false, "",
+       "cannot evaluate '#PB_Compiler_Home' (PUREBASIC_HOME is not set) in 'IncludeFile "
+       "#PB_Compiler_Home + \"x.pbi\"', include skipped"},
+      {"unknown constant", "XIncludeFile #Gone + \"x.pbi\"", true, "",
+       "cannot evaluate '#Gone' in 'XIncludeFile #Gone + \"x.pbi\"', include skipped"},
+      {"no quotes", "IncludeFile x.pbi", true, "",
+       "cannot evaluate 'x.pbi' in 'IncludeFile x.pbi', include skipped"},
+      {"no argument", "IncludeFile", true, "",
+       "cannot evaluate an empty argument in 'IncludeFile', include skipped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::AnalysisModel model;
+    ReadState state("C:\\src\\");
+    state.constants = {{"SEPARATOR", "\\"}};
+    state.hasHome = c.hasHome;
+    state.home = "C:\\PB\\";
+    const StatementFile file{"C:\\src\\lib\\util.pbi", "C:\\src\\lib\\", "C:\\src\\lib\\util.pbi",
+                             "C:\\src\\lib\\"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, file));
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(
+        c.warning.empty() ? "" : "kelvarin: warning: C:\\src\\lib\\util.pbi: " + c.warning + "\n",
+        warnings);
+    ASSERT_EQ(c.want.empty() ? 0u : 1u, model.Includes.size());
+    if (!c.want.empty()) {
+      EXPECT_EQ(c.want, model.Includes[0].path);
+      EXPECT_EQ(model::Crc32(c.want), model.Includes[0].pathKey);
+    }
   }
 }
 
@@ -117,7 +175,7 @@ TEST(ResolveInclude, LooksBesideTheIncluderWhenTheBaseHasNoSuchFile) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model;
     ReadState state(root);
-    EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, c.includerFolder));
+    EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, FileIn(c.includerFolder)));
     ASSERT_EQ(1u, model.Includes.size());
     EXPECT_EQ(c.want, model.Includes[0].path);
   }
@@ -129,7 +187,7 @@ TEST(ResolveInclude, OnceOnlyRefusesTheSameFileUnderAnotherSpelling) {
   model::AnalysisModel model;
   ReadState state(dir.path());
   auto resolve = [&](const std::string& statement) {
-    return ResolveInclude(model, state, statement, dir.path());
+    return ResolveInclude(model, state, statement, FileIn(dir.path()));
   };
   EXPECT_EQ(dir.path() + "lib/Unknwn.pbi", resolve("XIncludeFile \"lib/Unknwn.pbi\""));
   EXPECT_EQ("", resolve("XIncludeFile \"lib/../lib/Unknwn.pbi\""));
@@ -144,9 +202,9 @@ TEST(ResolveInclude, IndexCatchesUpWithRecordsMadeWithoutIt) {
   dir.Write("a.pbi", "x = 1\n");
   model::AnalysisModel model;
   ReadState first(dir.path());
-  ASSERT_FALSE(ResolveInclude(model, first, "IncludeFile \"a.pbi\"", dir.path()).empty());
+  ASSERT_FALSE(ResolveInclude(model, first, "IncludeFile \"a.pbi\"", FileIn(dir.path())).empty());
   ReadState fresh(dir.path());
-  EXPECT_EQ("", ResolveInclude(model, fresh, "XIncludeFile \"./a.pbi\"", dir.path()));
+  EXPECT_EQ("", ResolveInclude(model, fresh, "XIncludeFile \"./a.pbi\"", FileIn(dir.path())));
 }
 
 TEST(IncludeBaseAfter, Cases) {
@@ -186,6 +244,46 @@ TEST(IncludeBaseAfter, Cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.want, IncludeBaseAfter(c.statement, c.fileFolder, c.driverBase));
+  }
+}
+
+// IncludePath statements taken one after another, by a file in C:\src\lib\ of a project whose
+// main file is in C:\src\ and whose output goes to C:\out\: the include base, and the
+// IncludePath in force on the output's side ("-" for none).
+TEST(TakeIncludePath, SetsTheBaseAndWhatTheOutputHasInForce) {
+  ReadState state("C:\\src\\");
+  state.separator = '\\';
+  state.outputFile = "C:\\out\\Kel_main.pb";
+  state.outputFolder = "C:\\out\\";
+  state.constants = {{"SEP", "\\"}};
+  const StatementFile file{"C:\\src\\lib\\util.pbi", "C:\\src\\lib\\", "C:\\src\\lib\\util.pbi",
+                           "C:\\src\\lib\\"};
+  struct Taken {
+    std::string statement;
+    std::string base;
+    std::string output;
+    bool warns;
+  };
+  const Taken steps[] = {
+      {"IncludePath \"img\"", "C:\\src\\lib\\img\\", "C:\\out\\img\\", false},
+      {"IncludePath \"\"", "C:\\src\\", "-", false},
+      {"IncludePath #PB_Compiler_FilePath + \"img\"", "C:\\src\\lib\\img\\", "C:\\out\\img\\",
+       false},
+      {"IncludePath \"..\" + #SEP + \"common\" + #SEP", "C:\\src\\lib\\..\\common\\",
+       "C:\\common\\", false},
+      {"IncludePath \"D:\\pb\"", "D:\\pb\\", "D:\\pb\\", false},
+      {"IncludePath #Unknown", "D:\\pb\\", "", true},  // in force, somewhere unknown
+      {"IncludePath \"\" + \"\"", "C:\\src\\", "-", false},
+  };
+  for (const Taken& s : steps) {
+    SCOPED_TRACE(s.statement);
+    testing::internal::CaptureStderr();
+    TakeIncludePath(state, s.statement, file);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.base, state.includeBase);
+    EXPECT_EQ(s.output != "-", state.outputIncludePath);
+    EXPECT_EQ(s.output == "-" ? "" : s.output, state.outputIncludeBase);
+    EXPECT_EQ(s.warns, !warnings.empty()) << warnings;
   }
 }
 

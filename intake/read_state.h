@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "intake/include_argument.h"
+
 namespace intake {
 
 // Lookup help over model.Includes: the path keys and the file identities of its records. It
@@ -25,6 +27,20 @@ struct ReadState {
   std::string mainFolder;   // the main file's folder, ending in its separator; may be empty
   std::string includeBase;  // where relative include paths are looked for first
   IncludeIndex includes;
+  ConstantTable constants;  // the string constants read so far
+
+  // Facts of the run, for the compiler constants (see RunReadState in intake/includes.h).
+  std::string currentFolder;  // absolute, ending in its separator; relative paths start here
+  char separator = '/';       // this system's folder separator
+  bool hasHome = false;       // PUREBASIC_HOME is set
+  std::string home;           // its value, ending in a separator
+
+  // The output's side, for IncludeBinary: where the merged file goes, and the IncludePath in
+  // force at the point of the output that reading has reached.
+  std::string outputFile;          // absolute and normal; empty: IncludeBinary stays as written
+  std::string outputFolder;        // its folder, ending in its separator
+  bool outputIncludePath = false;  // an IncludePath is in force there
+  std::string outputIncludeBase;   // its folder, absolute; empty when it could not be evaluated
 };
 
 }  // namespace intake

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "intake/include_argument.h"
 #include "intake/includes.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
@@ -40,6 +41,8 @@ struct SourceFile {
   bool inEnumeration = false;
   bool inStructure = false;
   bool inDataSection = false;
+  std::string compilerFile{};    // #PB_Compiler_File in it
+  std::string compilerFolder{};  // #PB_Compiler_FilePath in it
 };
 
 void ReadFile(ReadContext& context, const std::string& path, const std::string* includer);
@@ -78,8 +81,12 @@ bool IsBeingRead(const ReadContext& context, const platform::FileIdentity& id) {
   return false;
 }
 
+StatementFile FileOf(const SourceFile& source) {
+  return {source.path, source.folder, source.compilerFile, source.compilerFolder};
+}
+
 void ReadInclude(ReadContext& context, const SourceFile& source, std::string_view statement) {
-  const std::string path = ResolveInclude(context.model, context.state, statement, source.folder);
+  const std::string path = ResolveInclude(context.model, context.state, statement, FileOf(source));
   if (path.empty()) {
     return;  // nothing to read: no path, or a once-only file that was read already
   }
@@ -96,6 +103,10 @@ void CloseProcedure(model::AnalysisModel& model) {
 
 void TakeStatement(ReadContext& context, SourceFile& source, std::string_view statement) {
   model::AnalysisModel& model = context.model;
+  if (!statement.empty() && statement[0] == '#') {
+    // Every constant statement is seen here, so that include arguments can name it.
+    NoteConstant(statement, PlaceIn(context.state, FileOf(source)), context.state.constants);
+  }
   switch (ClassifyStatement(statement, source.inEnumeration, source.inStructure)) {
     case StatementKind::kDrop:
       return;
@@ -126,8 +137,7 @@ void TakeStatement(ReadContext& context, SourceFile& source, std::string_view st
       return;
     case StatementKind::kIncludePath:
       model.CodeLines.Append(statement);
-      context.state.includeBase =
-          IncludeBaseAfter(statement, source.folder, context.state.mainFolder);
+      TakeIncludePath(context.state, statement, FileOf(source));
       return;
     case StatementKind::kOpenDataSection:
       model.CodeLines.Append(statement);
@@ -251,6 +261,8 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   context.chain.push_back(id);
   SourceFile source{path, includer == nullptr ? context.state.mainFolder
                                               : std::string(model::DirectoryPart(path))};
+  source.compilerFile = CompilerPath(context.state, path);
+  source.compilerFolder = std::string(model::DirectoryPart(source.compilerFile));
   source.format = textio::DetectTextFormat(file);
   context.model.textFormat = source.format;
   ReadLines(context, source, file);

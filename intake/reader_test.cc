@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "intake/includes.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
 #include "tests/support/temp_dir.h"
@@ -278,6 +279,53 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
                 main + ": cannot read include '" + proj +
                 "missing.pbi': No such file or directory\n",
             errors);
+}
+
+// Note: constant paths. The main file defines #Separator in both branches of a CompilerIf (the
+// last one read wins) and reaches lib/util.pbi and lib/deep/x.pbi through #PB_Compiler_FilePath,
+// which means the folder of the file that holds the statement; an IncludePath built from it
+// sends the next include to assets/.
+TEST(Reader, FollowsPathsBuiltFromConstants) {
+  testsupport::TempDir dir;
+  dir.Write(
+      "lib/util.pbi",
+      Join({"XIncludeFile #PB_Compiler_FilePath + \"deep\" + #PS$ + \"x.pbi\"", "util = 1"}, "\n"));
+  dir.Write("lib/deep/x.pbi", Join({"deep = 1", "DataSection",
+                                    "  Icon: : IncludeBinary \"icon.png\"", "EndDataSection"},
+                                   "\n"));
+  dir.Write("lib/deep/icon.png", "png");
+  dir.Write("assets/pics.pbi", Join({"IncludeBinary \"logo.png\"",
+                                     "IncludeBinary #PB_Compiler_FilePath + \"logo.png\""},
+                                    "\n"));
+  dir.Write("assets/logo.png", "png");
+  const std::string main = dir.Write(
+      "main.pb",
+      Join({"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "  #Separator = \"\\\"", "CompilerElse",
+            "  #Separator = \"/\"", "CompilerEndIf", "#Lib = \"lib\"",
+            "XIncludeFile #PB_Compiler_FilePath + #Lib + #Separator + \"util.pbi\"",
+            "XIncludeFile \"lib\" + #separator + \"util.pbi\"", "IncludeFile #Later + \"x.pbi\"",
+            "#Later = \"never\"", "IncludePath #PB_Compiler_FilePath + \"assets\"",
+            "XIncludeFile \"pics.pbi\"", "IncludePath \"\""},
+           "\n"));
+  model::AnalysisModel model;
+  ReadState state = RunReadState(main, dir.path() + "Kel_main.pb");
+  testing::internal::CaptureStderr();
+  ReadSource(model, state, main);
+  EXPECT_EQ("kelvarin: warning: " + main +
+                ": cannot evaluate '#Later' in 'IncludeFile #Later + \"x.pbi\"', include skipped\n",
+            testing::internal::GetCapturedStderr());
+  EXPECT_EQ((Texts{"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "CompilerElse", "CompilerEndIf",
+                   "deep = 1", "DataSection", "Icon: : IncludeBinary \"icon.png\"",
+                   "EndDataSection", "util = 1", "IncludePath #PB_Compiler_FilePath + \"assets\"",
+                   "IncludeBinary \"logo.png\"",
+                   "IncludeBinary #PB_Compiler_FilePath + \"logo.png\"", "IncludePath \"\""}),
+            TextsOf(model.CodeLines));
+  ASSERT_EQ(3u, model.Includes.size());
+  // #PB_Compiler_FilePath is the folder's absolute, normal form; the rest is as evaluated.
+  EXPECT_EQ(CompilerPath(state, dir.path()) + "lib/util.pbi", model.Includes[0].path);
+  EXPECT_EQ(CompilerPath(state, dir.path() + "lib/deep/x.pbi"), model.Includes[1].path);
+  EXPECT_EQ(dir.path() + "assets\\pics.pbi", model.Includes[2].path);
+  EXPECT_FALSE(state.outputIncludePath);
 }
 
 TEST(Reader, ReportsAMainSourceItCannotRead) {

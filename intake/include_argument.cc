@@ -1,0 +1,187 @@
+#include "intake/include_argument.h"
+
+#include "model/text.h"
+
+namespace intake {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool IsNameByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// The length of the constant name at the start of `text` ("#", name bytes, an optional "$");
+// 0 when no name stands there.
+std::size_t ConstantNameLength(std::string_view text) {
+  if (text.empty() || text[0] != '#') {
+    return 0;
+  }
+  std::size_t end = 1;
+  while (end < text.size() && IsNameByte(static_cast<unsigned char>(text[end]))) {
+    ++end;
+  }
+  if (end == 1) {
+    return 0;
+  }
+  if (end < text.size() && text[end] == '$') {
+    ++end;
+  }
+  return end;
+}
+
+// The value of the compiler constant `upperName` ("#" kept); null when the name is none of
+// them or, for #PB_Compiler_Home, when the home is unknown. `known` tells the two apart.
+const std::string* CompilerConstant(std::string_view upperName, const CompilerPlace& place,
+                                    std::string& scratch, bool& known) {
+  known = true;
+  if (upperName == "#PB_COMPILER_FILEPATH") {
+    return &scratch.assign(place.folder);
+  }
+  if (upperName == "#PB_COMPILER_FILE") {
+    return &scratch.assign(place.file);
+  }
+  if (upperName == "#PB_COMPILER_HOME") {
+    return place.home;
+  }
+  const char other = place.separator == '/' ? '\\' : '/';
+  if (upperName == "#PS$" || upperName == "#PS") {
+    return &scratch.assign(1, place.separator);
+  }
+  if (upperName == "#NPS$" || upperName == "#NPS") {
+    return &scratch.assign(1, other);
+  }
+  known = false;
+  return nullptr;
+}
+
+const std::string* ConstantValue(std::string_view name, const CompilerPlace& place,
+                                 const ConstantTable& constants, std::string& scratch) {
+  const std::string upper = model::UpperCase(name);
+  bool known = false;
+  const std::string* value = CompilerConstant(upper, place, scratch, known);
+  if (known) {
+    return value;
+  }
+  const auto found = constants.find(upper.substr(1));
+  return found == constants.end() ? nullptr : &found->second;
+}
+
+// The piece of `text` up to the next "+" outside a string literal, trimmed: what is named when
+// a piece cannot be evaluated.
+std::string_view PieceAt(std::string_view text) {
+  bool inString = false;
+  std::size_t end = 0;
+  while (end < text.size() && (inString || text[end] != '+')) {
+    inString = text[end] == '"' ? !inString : inString;
+    ++end;
+  }
+  return TrimBlanks(text.substr(0, end));
+}
+
+Evaluation Failed(std::string_view piece) {
+  Evaluation result;
+  result.failed = piece;
+  return result;
+}
+
+}  // namespace
+
+Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& place,
+                            const ConstantTable& constants) {
+  Evaluation result;
+  std::string scratch;
+  std::string_view rest = TrimBlanks(argument);
+  if (rest.empty()) {
+    return Failed(rest);
+  }
+  for (;;) {
+    if (rest[0] == '"') {
+      const std::size_t close = rest.find('"', 1);
+      if (close == std::string_view::npos) {
+        return Failed(rest);
+      }
+      result.text.append(rest.substr(1, close - 1));
+      rest.remove_prefix(close + 1);
+    } else {
+      const std::size_t length = ConstantNameLength(rest);
+      const std::string* value =
+          length == 0 ? nullptr : ConstantValue(rest.substr(0, length), place, constants, scratch);
+      if (value == nullptr) {
+        return Failed(length == 0 ? PieceAt(rest) : rest.substr(0, length));
+      }
+      result.text += *value;
+      rest.remove_prefix(length);
+    }
+    rest = TrimBlanks(rest);
+    if (rest.empty()) {
+      result.ok = true;
+      return result;
+    }
+    if (rest[0] != '+') {
+      return Failed(PieceAt(rest));
+    }
+    rest = TrimBlanks(rest.substr(1));
+    if (rest.empty()) {
+      return Failed(argument.substr(argument.rfind('+'), 1));  // a "+" with nothing behind it
+    }
+  }
+}
+
+// Note: string constants. The compiler fixes a constant's value where it is defined, so a
+// value that names #PB_Compiler_FilePath means the folder of the defining file, and the last
+// definition read wins: both branches of a CompilerIf are read, and a constant defined per
+// system takes the value of the branch read last. Only string values are kept; a definition
+// that gives the name any other value takes the name out, so that no include is built from a
+// value that the name no longer has.
+void NoteConstant(std::string_view statement, const CompilerPlace& place,
+                  ConstantTable& constants) {
+  const std::size_t length = ConstantNameLength(statement);
+  if (length == 0) {
+    return;
+  }
+  std::string_view rest = TrimBlanks(statement.substr(length));
+  if (!rest.empty() && rest[0] != '=') {
+    return;  // no definition, such as "#A, #B" or a typed form
+  }
+  const std::string_view value = rest.empty() ? rest : TrimBlanks(rest.substr(1));
+  const bool mayBeString = !value.empty() && (value[0] == '"' || value[0] == '#');
+  if (!mayBeString && constants.empty()) {
+    return;  // the usual case: a number, with no string constant to take out
+  }
+  std::string name = model::UpperCase(statement.substr(1, length - 1));
+  if (mayBeString) {
+    Evaluation evaluated = EvaluateArgument(value, place, constants);
+    if (evaluated.ok) {
+      constants[name] = std::move(evaluated.text);
+      return;
+    }
+  }
+  constants.erase(name);
+}
+
+std::string_view ArgumentOf(std::string_view statement, std::size_t keywordLength) {
+  if (statement.size() <= keywordLength) {
+    return {};
+  }
+  return TrimBlanks(statement.substr(keywordLength));
+}
+
+bool IsPlainLiteral(std::string_view argument) {
+  return !argument.empty() && argument[0] == '"' && argument.find('"', 1) >= argument.size() - 1;
+}
+
+}  // namespace intake
