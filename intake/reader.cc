@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "intake/include_argument.h"
+#include "intake/include_binary.h"
 #include "intake/includes.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
@@ -101,6 +102,14 @@ void CloseProcedure(model::AnalysisModel& model) {
   }
 }
 
+// An IncludeBinary goes to the code as it is to stand in the output (intake/include_binary.h).
+void AppendIncludeBinary(ReadContext& context, const SourceFile& source,
+                         std::string_view statement) {
+  std::string scratch;
+  context.model.CodeLines.Append(
+      IncludeBinaryForOutput(statement, context.state, FileOf(source), scratch));
+}
+
 void TakeStatement(ReadContext& context, SourceFile& source, std::string_view statement) {
   model::AnalysisModel& model = context.model;
   if (!statement.empty() && statement[0] == '#') {
@@ -139,6 +148,9 @@ void TakeStatement(ReadContext& context, SourceFile& source, std::string_view st
       model.CodeLines.Append(statement);
       TakeIncludePath(context.state, statement, FileOf(source));
       return;
+    case StatementKind::kIncludeBinary:
+      AppendIncludeBinary(context, source, statement);
+      return;
     case StatementKind::kOpenDataSection:
       model.CodeLines.Append(statement);
       source.inDataSection = true;
@@ -152,6 +164,10 @@ void TakeStatement(ReadContext& context, SourceFile& source, std::string_view st
       CloseProcedure(model);
       return;
     case StatementKind::kCode:
+      if (source.inDataSection && HoldsIncludeBinary(statement)) {
+        AppendIncludeBinary(context, source, statement);  // behind a label
+        return;
+      }
       model.CodeLines.Append(statement);
       // A header adds its record; any other statement leaves the model as it is.
       static_cast<void>(ParseProcedureHeader(model, statement));

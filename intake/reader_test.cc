@@ -283,8 +283,10 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
 
 // Note: constant paths. The main file defines #Separator in both branches of a CompilerIf (the
 // last one read wins) and reaches lib/util.pbi and lib/deep/x.pbi through #PB_Compiler_FilePath,
-// which means the folder of the file that holds the statement; an IncludePath built from it
-// sends the next include to assets/.
+// which means the folder of the file that holds the statement. lib/deep/x.pbi carries an
+// IncludeBinary behind a label that the output, beside main.pb, must name by its subfolder; an
+// IncludePath built from #PB_Compiler_FilePath is in force in the output where assets/pics.pbi
+// stands, so its second IncludeBinary, which would not name the file there, becomes absolute.
 TEST(Reader, FollowsPathsBuiltFromConstants) {
   testsupport::TempDir dir;
   dir.Write(
@@ -314,12 +316,13 @@ TEST(Reader, FollowsPathsBuiltFromConstants) {
   EXPECT_EQ("kelvarin: warning: " + main +
                 ": cannot evaluate '#Later' in 'IncludeFile #Later + \"x.pbi\"', include skipped\n",
             testing::internal::GetCapturedStderr());
-  EXPECT_EQ((Texts{"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "CompilerElse", "CompilerEndIf",
-                   "deep = 1", "DataSection", "Icon: : IncludeBinary \"icon.png\"",
-                   "EndDataSection", "util = 1", "IncludePath #PB_Compiler_FilePath + \"assets\"",
-                   "IncludeBinary \"logo.png\"",
-                   "IncludeBinary #PB_Compiler_FilePath + \"logo.png\"", "IncludePath \"\""}),
-            TextsOf(model.CodeLines));
+  const std::string logo = CompilerPath(state, dir.path() + "assets/logo.png");
+  EXPECT_EQ(
+      (Texts{"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "CompilerElse", "CompilerEndIf",
+             "deep = 1", "DataSection", "Icon: : IncludeBinary \"lib/deep/icon.png\"",
+             "EndDataSection", "util = 1", "IncludePath #PB_Compiler_FilePath + \"assets\"",
+             "IncludeBinary \"logo.png\"", "IncludeBinary \"" + logo + "\"", "IncludePath \"\""}),
+      TextsOf(model.CodeLines));
   ASSERT_EQ(3u, model.Includes.size());
   // #PB_Compiler_FilePath is the folder's absolute, normal form; the rest is as evaluated.
   EXPECT_EQ(CompilerPath(state, dir.path()) + "lib/util.pbi", model.Includes[0].path);

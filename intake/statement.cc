@@ -57,6 +57,9 @@ StatementKind ClassifyCode(std::string_view statement, unsigned char lead) {
   if (lead == 'I' && BeginsWithWord(statement, "INCLUDEPATH")) {
     return StatementKind::kIncludePath;
   }
+  if (lead == 'I' && BeginsWithWord(statement, "INCLUDEBINARY")) {
+    return StatementKind::kIncludeBinary;
+  }
   if (lead == 'D' && MakeStatementKey(statement).view() == "DATASECTION") {
     return StatementKind::kOpenDataSection;
   }
@@ -93,7 +96,7 @@ bool MayBeKeyword(std::string_view statement) {
     case 'E':  // ENUMERATION..., ENDENUMERATION, ENDSTRUCTURE, ENDDATASECTION, ENDPROCEDURE
       return c1 == 'N' &&
              (c2 == 'U' || (c2 == 'D' && (c3 == 'E' || c3 == 'S' || c3 == 'D' || c3 == 'P')));
-    case 'I':  // INCLUDEFILE, INCLUDEPATH
+    case 'I':  // INCLUDEFILE, INCLUDEPATH, INCLUDEBINARY
       return c1 == 'N' && c2 == 'C';
     case 'R':  // RUNTIME ENUMERATION
       return c1 == 'U' && c2 == 'N';

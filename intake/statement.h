@@ -36,6 +36,7 @@ enum class StatementKind {
   kStructure,         // any statement inside a structure block
   kInclude,           // IncludeFile / XIncludeFile
   kIncludePath,       // IncludePath
+  kIncludeBinary,     // IncludeBinary
   kOpenDataSection,   // DataSection
   kCloseDataSection,  // EndDataSection
   kEndProcedure,      // EndProcedure

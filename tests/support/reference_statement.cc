@@ -97,6 +97,9 @@ StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStruc
   if (StartsWithWord(s, "INCLUDEPATH")) {
     return StatementKind::kIncludePath;
   }
+  if (StartsWithWord(s, "INCLUDEBINARY")) {
+    return StatementKind::kIncludeBinary;
+  }
   if (key == "DATASECTION") {
     return StatementKind::kOpenDataSection;
   }

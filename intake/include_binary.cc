@@ -1,0 +1,152 @@
+#include "intake/include_binary.h"
+
+#include "intake/include_argument.h"
+#include "intake/lexer.h"
+#include "intake/path_text.h"
+#include "intake/statement.h"
+#include "platform/platform.h"
+
+namespace intake {
+
+namespace {
+
+constexpr std::size_t kKeywordLength = 13;  // "IncludeBinary"
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Note: IncludeBinary behind a label. Inside a data section the reader keeps a line whole, so
+// `Icon: : IncludeBinary "icon.png"` is one statement there. Its pieces between colons outside
+// literals are looked at one by one; "::" (module access) is no piece border.
+template <typename Visit>
+void ForEachPiece(std::string_view statement, Visit visit) {
+  Lex lex = Lex::kCode;
+  char prev = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= statement.size(); ++i) {
+    const bool end = i == statement.size();
+    const char c = end ? '\0' : statement[i];
+    const bool border = end || (lex == Lex::kCode && c == ':' && prev != ':' &&
+                                (i + 1 == statement.size() || statement[i + 1] != ':'));
+    if (border) {
+      std::size_t first = start;
+      while (first < i && IsBlank(statement[first])) {
+        ++first;
+      }
+      visit(first, statement.substr(first, i - first));
+      start = i + 1;
+    }
+    if (!end) {
+      lex = StepLex(lex, prev, c);
+      prev = c;
+    }
+  }
+}
+
+// The separator a relative path is written with: a backslash when the argument as written uses
+// backslashes only, else "/", which every system the compiler runs on takes. The argument as
+// written, not its value: #PS$ and #PB_Compiler_FilePath differ from system to system, and the
+// output is to be the same on all of them.
+char WrittenSeparator(std::string_view text) {
+  const bool backslash = text.find('\\') != std::string_view::npos;
+  const bool slash = text.find('/') != std::string_view::npos;
+  return backslash && !slash ? '\\' : '/';
+}
+
+// The file an IncludeBinary argument names from the output; empty when it names none there
+// that the reader can tell.
+std::string OutputSidePath(const ReadState& state, std::string_view argument) {
+  const Evaluation there = EvaluateArgument(argument, OutputPlace(state), state.constants);
+  if (!there.ok) {
+    return {};
+  }
+  if (IsAbsolutePath(there.text)) {
+    return there.text;
+  }
+  if (state.outputIncludePath) {
+    return state.outputIncludeBase.empty() ? std::string() : state.outputIncludeBase + there.text;
+  }
+  return state.outputFolder + there.text;
+}
+
+// Note: IncludeBinary in the output. The compiler looks for the file of an IncludeBinary
+// beside the file that holds the statement, behind the IncludePath in force when there is
+// one. In the merged output that file is the output itself, so an argument such as
+// "../Data/icon.png" written in Includes/Logger.pbi names another file there, or none. The
+// argument is evaluated and placed as the reader places an include; when that names an
+// existing file and the same argument in the output would not name that very file, the
+// argument becomes one literal naming it from the output: relative to the output's folder, or
+// absolute when an IncludePath is in force there (the compiler would look behind it) or when
+// no relative path leads there (another drive). Everything else in the statement stays.
+bool ArgumentForOutput(const ReadState& state, const StatementFile& file,
+                       std::string_view statement, std::string_view argument,
+                       std::string& literal) {
+  const Evaluation here = EvaluateArgument(argument, PlaceIn(state, file), state.constants);
+  if (!here.ok) {
+    ReportUnevaluated(state, file, statement, here, "IncludeBinary left as written");
+    return false;
+  }
+  const std::string found = PlaceIncludePath(state.includeBase, here.text, file.folder);
+  if (platform::FileSize(found) < 0) {
+    return false;  // no such file: the output can name it no better than the source
+  }
+  const std::string outside = OutputSidePath(state, argument);
+  if (!outside.empty() && platform::IdentifyFile(outside) == platform::IdentifyFile(found)) {
+    return false;  // it names the same file from the output already
+  }
+  const std::string target = CompilerPath(state, found);
+  std::string path;
+  if (!state.outputIncludePath) {
+    path = RelativePath(state.outputFolder, target, WrittenSeparator(argument));
+  }
+  if (path.empty()) {
+    path = target;
+  }
+  if (path.find('"') != std::string::npos) {
+    return false;  // no literal can hold it
+  }
+  literal = "\"" + path + "\"";
+  return true;
+}
+
+}  // namespace
+
+bool HoldsIncludeBinary(std::string_view statement) {
+  bool holds = false;
+  ForEachPiece(statement, [&holds](std::size_t, std::string_view piece) {
+    holds = holds || BeginsWithWord(piece, "INCLUDEBINARY");
+  });
+  return holds;
+}
+
+std::string_view IncludeBinaryForOutput(std::string_view statement, const ReadState& state,
+                                        const StatementFile& file, std::string& scratch) {
+  if (state.outputFile.empty()) {
+    return statement;
+  }
+  std::string out;
+  std::size_t copied = 0;
+  ForEachPiece(statement, [&](std::size_t at, std::string_view piece) {
+    if (!BeginsWithWord(piece, "INCLUDEBINARY")) {
+      return;
+    }
+    const std::string_view argument = ArgumentOf(piece, kKeywordLength);
+    std::string literal;
+    if (!ArgumentForOutput(state, file, piece, argument, literal)) {
+      return;
+    }
+    const std::size_t argumentAt = at + static_cast<std::size_t>(argument.data() - piece.data());
+    out.append(statement.substr(copied, argumentAt - copied));
+    out += literal;
+    copied = argumentAt + argument.size();
+  });
+  if (copied == 0) {
+    return statement;
+  }
+  out.append(statement.substr(copied));
+  scratch = std::move(out);
+  return scratch;
+}
+
+}  // namespace intake
