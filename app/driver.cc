@@ -4,6 +4,7 @@
 
 #include "analysis/level_scan.h"
 #include "analysis/removal.h"
+#include "intake/includes.h"
 #include "intake/reader.h"
 #include "model/text.h"
 #include "output/settings_tail.h"
@@ -43,16 +44,17 @@ void RunAnalysis(model::AnalysisModel& model, const Parameters& params) {
   const std::string directory(model::DirectoryPart(sourcePath));
   report::PrintLine("Path: " + directory);
   report::Print("Reading: " + std::string(model::FilePart(sourcePath)) + "..");
-  intake::ReadState readState(directory);
+  if (outputPath.empty()) {
+    outputPath = DefaultOutputPath(sourcePath);
+  }
+  // The reader needs the output's place: an IncludeBinary is written to name its file from there.
+  intake::ReadState readState = intake::RunReadState(sourcePath, outputPath);
   intake::ReadSource(model, readState, sourcePath);
   report::PrintLine("done");
   model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
   report::PrintLine("Found " + std::to_string(model.procedureCount) + " Procedures");
   analysis::ScanLevels(model);
   analysis::RemoveUnused(model);
-  if (outputPath.empty()) {
-    outputPath = DefaultOutputPath(sourcePath);
-  }
   report::PrintLine("Writing File: " + std::string(model::FilePart(outputPath)));
   const bool written = output::WriteOutput(model, sourcePath, outputPath);
   report::Print("Copy File Settings...");
