@@ -1,0 +1,7 @@
+Procedure ShowSplash()
+  CatchImage(0, ?Splash)
+EndProcedure
+
+DataSection
+  Splash: : IncludeBinary "splash.png"
+EndDataSection

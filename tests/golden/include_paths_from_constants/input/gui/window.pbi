@@ -1,0 +1,3 @@
+Procedure OpenMain()
+  Debug "open"
+EndProcedure

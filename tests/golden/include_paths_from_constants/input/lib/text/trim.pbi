@@ -1,0 +1,3 @@
+Procedure.s TrimAll(s$)
+  ProcedureReturn Trim(s$)
+EndProcedure
