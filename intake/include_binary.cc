@@ -70,15 +70,30 @@ std::string OutputSidePath(const ReadState& state, std::string_view argument) {
   return state.outputFolder + there.text;
 }
 
+// True when `outside`, the path the argument gives from the output, names `found`: the same
+// file when it exists, else the same place.
+bool NamesFromOutput(const ReadState& state, const std::string& outside, const std::string& found,
+                     bool exists) {
+  if (outside.empty()) {
+    return false;
+  }
+  if (exists) {
+    return platform::IdentifyFile(outside) == platform::IdentifyFile(found);
+  }
+  return CompilerPath(state, outside) == CompilerPath(state, found);
+}
+
 // Note: IncludeBinary in the output. The compiler looks for the file of an IncludeBinary
 // beside the file that holds the statement, behind the IncludePath in force when there is
 // one. In the merged output that file is the output itself, so an argument such as
 // "../Data/icon.png" written in Includes/Logger.pbi names another file there, or none. The
-// argument is evaluated and placed as the reader places an include; when that names an
-// existing file and the same argument in the output would not name that very file, the
-// argument becomes one literal naming it from the output: relative to the output's folder, or
-// absolute when an IncludePath is in force there (the compiler would look behind it) or when
-// no relative path leads there (another drive). Everything else in the statement stays.
+// argument is evaluated and placed as the reader places an include; when the same argument in
+// the output would not name that very file, the argument becomes one literal naming it from
+// the output: relative to the output's folder, or absolute when an IncludePath is in force
+// there (the compiler would look behind it) or when no relative path leads there (another
+// drive). Everything else in the statement stays. A file that exists nowhere the reader looks
+// (not yet made, or left out of a copy of the project) is named where the compiler would look
+// for it, so that the output fails, or builds, as the project itself does.
 bool ArgumentForOutput(const ReadState& state, const StatementFile& file,
                        std::string_view statement, std::string_view argument,
                        std::string& literal) {
@@ -87,12 +102,12 @@ bool ArgumentForOutput(const ReadState& state, const StatementFile& file,
     ReportUnevaluated(state, file, statement, here, "IncludeBinary left as written");
     return false;
   }
-  const std::string found = PlaceIncludePath(state.includeBase, here.text, file.folder);
-  if (platform::FileSize(found) < 0) {
-    return false;  // no such file: the output can name it no better than the source
+  std::string found = PlaceIncludePath(state.includeBase, here.text, file.folder);
+  const bool exists = platform::FileSize(found) >= 0;
+  if (!exists) {
+    found = CompilerLookupPath(state, here.text, file.folder);
   }
-  const std::string outside = OutputSidePath(state, argument);
-  if (!outside.empty() && platform::IdentifyFile(outside) == platform::IdentifyFile(found)) {
+  if (NamesFromOutput(state, OutputSidePath(state, argument), found, exists)) {
     return false;  // it names the same file from the output already
   }
   const std::string target = CompilerPath(state, found);

@@ -105,7 +105,8 @@ TEST_F(IncludeBinaryForOutputTest, OutputBesideTheMainFile) {
        "IncludeBinary \"sub\\icons\\a.png\""},
       {"found at the base, the output's folder", "IncludeBinary \"./data/x.bin\"",
        "IncludeBinary \"./data/x.bin\""},
-      {"no such file", "IncludeBinary \"nothing.png\"", "IncludeBinary \"nothing.png\""},
+      {"no such file: named where the compiler looks", "IncludeBinary \"nothing.png\"",
+       "IncludeBinary \"sub/nothing.png\""},
       {"behind a label", "Icon: : IncludeBinary \"icons/a.png\"",
        "Icon: : IncludeBinary \"sub/icons/a.png\""},
       {"two in one data line, one kept",
@@ -147,6 +148,21 @@ TEST_F(IncludeBinaryForOutputTest, AnIncludePathInForceInTheOutput) {
     state.outputIncludeBase = c.outputBase;
     EXPECT_EQ("IncludeBinary " + c.want, ForOutput("IncludeBinary \"icons/a.png\""));
   }
+}
+
+TEST_F(IncludeBinaryForOutputTest, AnIncludePathInForceWhereTheStatementIsRead) {
+  OutputIn("");
+  state.includeBase = root + "data/";
+  state.includePathInForce = true;
+  EXPECT_EQ("IncludeBinary \"data/x.bin\"", ForOutput("IncludeBinary \"x.bin\""));
+  EXPECT_EQ("IncludeBinary \"sub/only.bin\"", ForOutput("IncludeBinary \"only.bin\""));
+  EXPECT_EQ("IncludeBinary \"data/gone.bin\"", ForOutput("IncludeBinary \"gone.bin\""));
+}
+
+TEST_F(IncludeBinaryForOutputTest, AMissingFileTheOutputNamesAlreadyStays) {
+  OutputIn("sub/");
+  EXPECT_EQ("IncludeBinary \"gone.bin\"", ForOutput("IncludeBinary \"gone.bin\""));
+  EXPECT_EQ("IncludeBinary \"./gone.bin\"", ForOutput("IncludeBinary \"./gone.bin\""));
 }
 
 TEST_F(IncludeBinaryForOutputTest, LeavesWhatItCannotEvaluateAndSaysSo) {

@@ -122,6 +122,15 @@ std::string PlaceIncludePath(const std::string& includeBase, std::string_view wr
   return path;
 }
 
+std::string CompilerLookupPath(const ReadState& state, std::string_view written,
+                               std::string_view fileFolder) {
+  if (IsAbsolute(written)) {
+    return std::string(written);
+  }
+  return (state.includePathInForce ? state.includeBase : std::string(fileFolder)) +
+         std::string(written);
+}
+
 std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
                            std::string_view statement, const StatementFile& file) {
   IncludeIndex& index = state.includes;
@@ -174,13 +183,16 @@ std::string IncludeBaseAfter(std::string_view statement, std::string_view fileFo
 void TakeIncludePath(ReadState& state, std::string_view statement, const StatementFile& file) {
   const std::string_view argument = ArgumentOf(statement, kIncludePathLength);
   if (IsPlainLiteral(argument)) {
-    state.includeBase = IncludeBaseAfter(statement, file.folder, state.mainFolder);
-    SetOutputIncludePath(state, PlainIncludePathFolder(statement), true);
+    const std::string folder = PlainIncludePathFolder(statement);
+    state.includeBase = IncludeBaseFor(folder, file.folder, state.mainFolder);
+    state.includePathInForce = !model::Trim(folder).empty();
+    SetOutputIncludePath(state, folder, true);
     return;
   }
   const Evaluation here = EvaluateArgument(argument, PlaceIn(state, file), state.constants);
   if (here.ok) {
     state.includeBase = IncludeBaseFor(here.text, file.folder, state.mainFolder);
+    state.includePathInForce = !model::Trim(here.text).empty();
   } else {
     ReportUnevaluated(state, file, statement, here, "IncludePath skipped");
   }

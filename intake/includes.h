@@ -43,6 +43,12 @@ void ReportUnevaluated(const ReadState& state, const StatementFile& file,
 [[nodiscard]] std::string PlaceIncludePath(const std::string& includeBase, std::string_view written,
                                            std::string_view includerFolder);
 
+// Where the compiler looks for a file that exists nowhere the reader looked: an absolute path
+// as it is, a relative one behind the IncludePath in force, else beside the file that holds the
+// statement (in `fileFolder`).
+[[nodiscard]] std::string CompilerLookupPath(const ReadState& state, std::string_view written,
+                                             std::string_view fileFolder);
+
 // The path to read for an include statement (trimmed, beginning with its keyword), recorded in
 // model.Includes; empty when nothing is to be read: an empty path, an XIncludeFile whose
 // path key or existing file an earlier record already has, or an argument that cannot be

@@ -281,6 +281,7 @@ TEST(TakeIncludePath, SetsTheBaseAndWhatTheOutputHasInForce) {
     TakeIncludePath(state, s.statement, file);
     const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.base, state.includeBase);
+    EXPECT_EQ(s.base != "C:\\src\\", state.includePathInForce);  // any base but the main folder
     EXPECT_EQ(s.output != "-", state.outputIncludePath);
     EXPECT_EQ(s.output == "-" ? "" : s.output, state.outputIncludeBase);
     EXPECT_EQ(s.warns, !warnings.empty()) << warnings;

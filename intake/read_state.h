@@ -29,6 +29,9 @@ struct ReadState {
   IncludeIndex includes;
   ConstantTable constants;  // the string constants read so far
 
+  // includeBase comes from an IncludePath in force, not from the main file's folder.
+  bool includePathInForce = false;
+
   // Facts of the run, for the compiler constants (see RunReadState in intake/includes.h).
   std::string currentFolder;  // absolute, ending in its separator; relative paths start here
   char separator = '/';       // this system's folder separator

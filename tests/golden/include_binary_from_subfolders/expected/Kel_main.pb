@@ -12,7 +12,7 @@ DataSection
 Icon: : IncludeBinary "gfx/png/app.png"
 Logo:
 IncludeBinary "shared/logo.png"
-Missing: : IncludeBinary "png/none.png"
+Missing: : IncludeBinary "gfx/png/none.png"
 EndDataSection
 IncludePath "assets"
 Procedure PlayBeep()
