@@ -34,15 +34,10 @@ import naive_merge  # noqa: E402
 # Main files (corpus folder / main file) whose output does not build today, and why.
 EXPECTED_FAILURES = {
     "fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb":
-        "include paths built from constants (#Separator, #DEFAULT_DebuggerSource) are not "
-        "read, so about 200 calls lose their procedures (DialogManager and debugger files); "
-        "constants hoisted out of CompilerIf branches clash (#CompileX86, #ProductName$); "
-        "IncludeBinary paths (FormDesigner/img) stay relative to the including file",
+        "constants hoisted out of CompilerIf branches clash (#CompileX86, #ProductName$, "
+        "#Separator)",
     "fantaisie-software__purebasic/PureBasicDebugger/StandaloneDebugger.pb":
-        "include paths built from constants (\"..\"+#Separator+...) are not read, so "
-        "Language(), GetRequiredWidth() and about 100 others are missing where they are "
-        "called; constants hoisted out of CompilerIf branches clash; IncludeBinary paths stay "
-        "relative to the including file",
+        "constants hoisted out of CompilerIf branches clash (#ProductName$, #Separator)",
     "fantaisie-software__purebasic/CollectLanguage/CollectLanguage.pb":
         "constants hoisted out of CompilerIf branches clash (#ProductName$, #CompileWindows)",
     "fantaisie-software__purebasic/PureBasicIDE/tools/LanguageDiff.pb":
@@ -54,13 +49,11 @@ EXPECTED_FAILURES = {
     "Dadido3__D3hex/Main.pb":
         "constants and structures hoisted out of modules clash (#Version, Object) and are no "
         "longer visible inside them nor public (Node::Conn_Output); DeclareModule Declares "
-        "dropped (NBT::Tag_Add not public); IncludeBinary paths stay "
-        "relative to the including file",
+        "dropped (NBT::Tag_Add not public)",
     "LastLifeLeft__Inputify/Main.pb":
         "constants and structures hoisted out of modules are no longer visible inside them "
         "nor public; constants hoisted out of CompilerIf Defined(ModuleEx, #PB_Module) use a "
-        "module that does not exist; DeclareModule Declares dropped; IncludeBinary path stays "
-        "relative to the including file",
+        "module that does not exist; DeclareModule Declares dropped",
     "D-a-n-i-l-o__raylib-purebasic/examples/raygui/raygui_buttons.pb":
         "constants hoisted out of modules ray and raygui are no longer visible inside them "
         "nor public (ray::#KEY_F1); generated Declares for module procedures (InitRectangle, "
