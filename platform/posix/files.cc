@@ -1,6 +1,8 @@
 // Files on POSIX. Projects are mostly written on Windows, so a path that does not exist as
 // written is looked up as Windows would find it: a backslash separates folders, and a name
 // that differs only in ASCII letter case is taken when it is the only such name in its folder.
+// A name from a source file is in the ANSI code page (Windows-1252 here, as the tool reads its
+// sources), while the disk names it in UTF-8: such a name is looked up in UTF-8 too.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,6 +98,47 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& name)
   return found == listing.byLowerName.end() ? std::string() : found->second;
 }
 
+bool HasHighBytes(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The UTF-8 form of a Windows-1252 name.
+std::string AnsiToUtf8(const std::string& name) {
+  std::u16string units;
+  if (!AnsiToUtf16(name, units)) {
+    return name;
+  }
+  std::string out;
+  for (char16_t u : units) {  // the table stays within the first plane
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The entry of `folder` that `part` names in another letter case or in UTF-8; empty when none.
+std::string FindOtherSpelling(const std::string& folder, const std::string& part) {
+  std::string other = FindIgnoringCase(folder, part);
+  if (other.empty() && HasHighBytes(part)) {
+    const std::string utf8 = AnsiToUtf8(part);
+    other = Exists(folder + utf8) ? utf8 : FindIgnoringCase(folder, utf8);
+  }
+  return other;
+}
+
 // The path to hand to the system for a path as the user or a source wrote it.
 std::string HostPath(const std::string& path) {
   if (path.empty() || Exists(path)) {
@@ -110,7 +153,7 @@ std::string HostPath(const std::string& path) {
   if (Exists(slashed)) {
     return slashed;
   }
-  // Folder by folder: keep what exists, look the rest up ignoring case.
+  // Folder by folder: keep what exists, look the rest up ignoring case or in UTF-8.
   std::string built = slashed[0] == '/' ? "/" : "";
   std::size_t at = built.size();
   while (at <= slashed.size()) {
@@ -125,7 +168,7 @@ std::string HostPath(const std::string& path) {
     }
     std::string candidate = built + part;
     if (!Exists(candidate) && part != "." && part != "..") {
-      std::string other = FindIgnoringCase(built, part);
+      std::string other = FindOtherSpelling(built, part);
       if (!other.empty()) {
         candidate = built + other;
       }

@@ -36,6 +36,9 @@ TEST(HostPath, FindsFilesAsWindowsWould) {
       {"exact name among two spellings", d + "twin/a.txt", 1},
       {"two spellings match: none is taken", d + "TWIN/a.txt", kNoSuchFile},
       {"only ASCII letters fold", d + "CAF\xC3\x89.pbi", kNoSuchFile},
+      {"a Windows-1252 name of a UTF-8 name", d + "Caf\xE9.pbi", 1},
+      {"the same in another letter case", d + "lib\\..\\CAF\xE9.PBI", 1},
+      {"no other Windows-1252 name", d + "Caf\xC9.pbi", kNoSuchFile},
       {"missing", d + "lib/sub/other.pbi", kNoSuchFile},
       {"missing folder", d + "none\\file.pbi", kNoSuchFile},
   };
