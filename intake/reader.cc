@@ -118,6 +118,7 @@ void TakeStatement(ReadContext& context, SourceFile& source, std::string_view st
   }
   switch (ClassifyStatement(statement, source.inEnumeration, source.inStructure)) {
     case StatementKind::kDrop:
+    case StatementKind::kDeclare:
       return;
     case StatementKind::kOpenEnumeration:
       source.inEnumeration = true;
@@ -162,6 +163,12 @@ void TakeStatement(ReadContext& context, SourceFile& source, std::string_view st
     case StatementKind::kEndProcedure:
       model.CodeLines.Append(statement);
       CloseProcedure(model);
+      return;
+    case StatementKind::kOpenBlock:
+    case StatementKind::kCloseBlock:
+    case StatementKind::kOpenMacro:
+    case StatementKind::kCloseMacro:
+      model.CodeLines.Append(statement);
       return;
     case StatementKind::kCode:
       if (source.inDataSection && HoldsIncludeBinary(statement)) {

@@ -74,6 +74,46 @@ StatementKind ClassifyCode(std::string_view statement, unsigned char lead) {
   return StatementKind::kCode;
 }
 
+// The keywords of the blocks that the reader counts in its nesting depth (see Note: blocks in
+// intake/reader.cc); kCode for any other statement.
+StatementKind ClassifyBlock(std::string_view statement, unsigned char lead) {
+  switch (lead) {
+    case 'C':
+      if (BeginsWithWord(statement, "COMPILERIF") || BeginsWithWord(statement, "COMPILERSELECT")) {
+        return StatementKind::kOpenBlock;
+      }
+      if (BeginsWithWord(statement, "COMPILERENDIF") ||
+          BeginsWithWord(statement, "COMPILERENDSELECT")) {
+        return StatementKind::kCloseBlock;
+      }
+      break;
+    case 'D':
+      if (BeginsWithWord(statement, "DECLAREMODULE")) {
+        return StatementKind::kOpenBlock;
+      }
+      break;
+    case 'E':
+      if (BeginsWithWord(statement, "ENDDECLAREMODULE") || BeginsWithWord(statement, "ENDMODULE")) {
+        return StatementKind::kCloseBlock;
+      }
+      if (BeginsWithWord(statement, "ENDMACRO")) {
+        return StatementKind::kCloseMacro;
+      }
+      break;
+    case 'M':
+      if (BeginsWithWord(statement, "MODULE")) {
+        return StatementKind::kOpenBlock;
+      }
+      if (BeginsWithWord(statement, "MACRO")) {
+        return StatementKind::kOpenMacro;
+      }
+      break;
+    default:
+      break;
+  }
+  return StatementKind::kCode;
+}
+
 // False when the statement, which begins with no space, cannot begin with any keyword that
 // the tests below look for, judged by its first three or four characters upper-cased.
 bool MayBeKeyword(std::string_view statement) {
@@ -81,7 +121,8 @@ bool MayBeKeyword(std::string_view statement) {
   if (c0 == '#') {
     return true;
   }
-  if (c0 != 'D' && c0 != 'E' && c0 != 'I' && c0 != 'R' && c0 != 'S' && c0 != 'X') {
+  if (c0 != 'C' && c0 != 'D' && c0 != 'E' && c0 != 'I' && c0 != 'M' && c0 != 'R' && c0 != 'S' &&
+      c0 != 'X') {
     return false;
   }
   if (statement.size() < 4) {
@@ -91,13 +132,18 @@ bool MayBeKeyword(std::string_view statement) {
   const unsigned char c2 = model::UpperByte(static_cast<unsigned char>(statement[2]));
   const unsigned char c3 = model::UpperByte(static_cast<unsigned char>(statement[3]));
   switch (c0) {
-    case 'D':  // DECLARE..., DATASECTION
+    case 'C':  // COMPILERIF, COMPILERSELECT, COMPILERENDIF, COMPILERENDSELECT
+      return c1 == 'O' && c2 == 'M' && c3 == 'P';
+    case 'D':  // DECLARE..., DECLAREMODULE, DATASECTION
       return (c1 == 'E' && c2 == 'C') || (c1 == 'A' && c2 == 'T');
-    case 'E':  // ENUMERATION..., ENDENUMERATION, ENDSTRUCTURE, ENDDATASECTION, ENDPROCEDURE
-      return c1 == 'N' &&
-             (c2 == 'U' || (c2 == 'D' && (c3 == 'E' || c3 == 'S' || c3 == 'D' || c3 == 'P')));
+    case 'E':  // ENUMERATION..., ENDENUMERATION, ENDSTRUCTURE, ENDDATASECTION, ENDPROCEDURE,
+               // ENDDECLAREMODULE, ENDMODULE, ENDMACRO
+      return c1 == 'N' && (c2 == 'U' || (c2 == 'D' && (c3 == 'E' || c3 == 'S' || c3 == 'D' ||
+                                                       c3 == 'P' || c3 == 'M')));
     case 'I':  // INCLUDEFILE, INCLUDEPATH, INCLUDEBINARY
       return c1 == 'N' && c2 == 'C';
+    case 'M':  // MODULE, MACRO
+      return (c1 == 'O' && c2 == 'D') || (c1 == 'A' && c2 == 'C');
     case 'R':  // RUNTIME ENUMERATION
       return c1 == 'U' && c2 == 'N';
     case 'S':  // STRUCTURE
@@ -149,15 +195,17 @@ bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
 // them (DeclareModule, EndStructureUnion, IncludeFileCount) stay what they are; the 14-letter
 // block ends EndEnumeration and EndDataSection fill the key, so they are whole statements only
 // when nothing but a space or a tab follows them (EndEnumeration() can be an interface method).
-// "Runtime Enumeration" opens an enumeration like the word alone. The tests run in a fixed
-// order and the first that holds decides: a "#" line inside a structure is a constant, and
-// inside an enumeration even an include or a header is a constant.
+// "Runtime Enumeration" opens an enumeration like the word alone. The block keywords
+// (CompilerIf to EndMacro) stand as whole words too and are tried after the include test:
+// inside an enumeration or a structure they belong to that block and open nothing. The tests
+// run in a fixed order and the first that holds decides: a "#" line inside a structure is a
+// constant, and inside an enumeration even an include or a header is a constant.
 //
-// Every keyword begins with one of the letters D, E, I, R, S and X, and the first character of the
-// key is the first character of the statement that is not a space. So each test is tried only
-// for the letter it can match; a statement that begins with a space matches no BeginsWith test
-// at all, whatever the key says. Most statements begin with none of those letters and are code
-// after one look at their first character.
+// Every keyword begins with one of the letters C, D, E, I, M, R, S and X, and the first
+// character of the key is the first character of the statement that is not a space. So each
+// test is tried only for the letter it can match; a statement that begins with a space matches
+// no BeginsWith test at all, whatever the key says. Most statements begin with none of those
+// letters and are code after one look at their first character.
 StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, bool inStructure) {
   std::size_t first = 0;
   const std::size_t head = statement.size() < kKeyLength ? statement.size() : kKeyLength;
@@ -170,12 +218,12 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
   const unsigned char lead = model::UpperByte(static_cast<unsigned char>(statement[first]));
   if (!inEnumeration && !inStructure &&
       (first == 0 ? !MayBeKeyword(statement)
-                  : lead != 'D' && lead != 'E' && lead != 'I' && lead != 'R' && lead != 'S' &&
-                        lead != 'X' && lead != '#')) {
+                  : lead != 'C' && lead != 'D' && lead != 'E' && lead != 'I' && lead != 'M' &&
+                        lead != 'R' && lead != 'S' && lead != 'X' && lead != '#')) {
     return StatementKind::kCode;
   }
   if (lead == 'D' && IsDeclare(statement)) {
-    return StatementKind::kDrop;
+    return StatementKind::kDeclare;
   }
   if (lead == 'E') {
     const StatementKey key = MakeStatementKey(statement);
@@ -208,6 +256,10 @@ StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, 
   if ((lead == 'X' && BeginsWithWord(statement, "XINCLUDEFILE")) ||
       (lead == 'I' && BeginsWithWord(statement, "INCLUDEFILE"))) {
     return StatementKind::kInclude;
+  }
+  const StatementKind block = ClassifyBlock(statement, lead);
+  if (block != StatementKind::kCode) {
+    return block;
   }
   return ClassifyCode(statement, lead);
 }

@@ -25,9 +25,10 @@ struct StatementKey {
 [[nodiscard]] bool BeginsWithWord(std::string_view statement, std::string_view upperWord);
 
 // What a statement is, given the block state of its file. Every kind from kIncludePath on is
-// stored in CodeLines.
+// stored in CodeLines, and so is kDeclare.
 enum class StatementKind {
-  kDrop,              // empty, or a Declare statement
+  kDrop,              // empty
+  kDeclare,           // Declare, DeclareC, DeclareDLL, DeclareCDLL
   kOpenEnumeration,   // Enumeration / EnumerationBinary: opens a constants block
   kCloseEnumeration,  // EndEnumeration
   kConstant,          // a "#" line, or any statement inside an enumeration block
@@ -40,6 +41,10 @@ enum class StatementKind {
   kOpenDataSection,   // DataSection
   kCloseDataSection,  // EndDataSection
   kEndProcedure,      // EndProcedure
+  kOpenBlock,         // CompilerIf, CompilerSelect, DeclareModule, Module
+  kCloseBlock,        // CompilerEndIf, CompilerEndSelect, EndDeclareModule, EndModule
+  kOpenMacro,         // Macro
+  kCloseMacro,        // EndMacro
   kCode,              // everything else; may be a procedure header
 };
 [[nodiscard]] StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration,

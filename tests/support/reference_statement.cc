@@ -66,7 +66,7 @@ StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStruc
   }
   for (std::string_view word : {"DECLARE", "DECLAREC", "DECLAREDLL", "DECLARECDLL"}) {
     if (StartsWithWord(s, word)) {
-      return StatementKind::kDrop;
+      return StatementKind::kDeclare;
     }
   }
   if (OpensEnumeration(s)) {
@@ -93,6 +93,23 @@ StatementKind ReferenceKind(std::string_view s, bool inEnumeration, bool inStruc
   }
   if (StartsWithWord(s, "INCLUDEFILE") || StartsWithWord(s, "XINCLUDEFILE")) {
     return StatementKind::kInclude;
+  }
+  for (std::string_view word : {"COMPILERIF", "COMPILERSELECT", "DECLAREMODULE", "MODULE"}) {
+    if (StartsWithWord(s, word)) {
+      return StatementKind::kOpenBlock;
+    }
+  }
+  for (std::string_view word :
+       {"COMPILERENDIF", "COMPILERENDSELECT", "ENDDECLAREMODULE", "ENDMODULE"}) {
+    if (StartsWithWord(s, word)) {
+      return StatementKind::kCloseBlock;
+    }
+  }
+  if (StartsWithWord(s, "MACRO")) {
+    return StatementKind::kOpenMacro;
+  }
+  if (StartsWithWord(s, "ENDMACRO")) {
+    return StatementKind::kCloseMacro;
   }
   if (StartsWithWord(s, "INCLUDEPATH")) {
     return StatementKind::kIncludePath;
