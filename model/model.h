@@ -2,6 +2,7 @@
 // it by reference, reads it and changes it in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,17 @@ struct ProcedureRecord {
   std::int32_t level = 0;      // 0 never reached, 1 from the main code, up to 20
   std::int32_t calls = 0;      // call sites naming this procedure in the scanned code
   bool runtime = false;        // declared "Runtime Procedure": found by name at run time
+  // True when a Declare in front of all code cannot stand for this procedure: its header stood
+  // inside a block (a module, a compiler condition) or named an item kept in place.
+  bool headerInPlace = false;
+};
+
+// A statement of CodeLines that is there although it is no code the level scan reads: a
+// constant, enumeration or structure statement kept where it stood, or a Declare statement.
+struct CodeNote {
+  std::size_t line = 0;          // 0-based index in CodeLines
+  std::uint32_t declareKey = 0;  // of a Declare: the key of the name it declares
+  bool isDeclare = false;
 };
 
 struct IncludeRecord {
@@ -42,6 +54,7 @@ struct AnalysisModel {
   TextList CodeLines;
   TextList ConstantLines;
   TextList StructureLines;
+  std::vector<CodeNote> CodeNotes;  // in the order of their lines
   PageVector<ProcedureRecord> Procedures;
   std::vector<IncludeRecord> Includes;
   textio::TextFormat textFormat = textio::TextFormat::Utf8;  // of the main file
