@@ -99,6 +99,29 @@ class CallBatch {
   std::int64_t count_ = 0;
 };
 
+// Tells which lines of CodeLines hold noted statements, which are no code to scan (see Note:
+// blocks in intake/reader.cc), for lines asked about in rising order.
+class NoteCursor {
+ public:
+  NoteCursor(const std::vector<model::CodeNote>& notes, std::size_t from)
+      : notes_(notes),
+        next_(static_cast<std::size_t>(
+            std::lower_bound(
+                notes.begin(), notes.end(), from,
+                [](const model::CodeNote& note, std::size_t line) { return note.line < line; }) -
+            notes.begin())) {}
+  [[nodiscard]] bool IsNoted(std::size_t line) {
+    while (next_ < notes_.size() && notes_[next_].line < line) {
+      ++next_;
+    }
+    return next_ < notes_.size() && notes_[next_].line == line;
+  }
+
+ private:
+  const std::vector<model::CodeNote>& notes_;
+  std::size_t next_;
+};
+
 // Note: overlapping gaps.
 // The main code is what lies between the procedures: from the line behind one procedure's
 // EndProcedure to the line before the next header. A procedure whose EndProcedure never came
@@ -125,22 +148,40 @@ void PreScan(model::AnalysisModel& model, const ProcedureIndex& index) {
   std::sort(edges.begin(), edges.end());
 
   CallBatch batch(model, index, 1);
+  NoteCursor notes(model.CodeNotes, 0);
   std::int32_t times = 0;
   for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
     times += edges[k].second;
     for (std::int64_t i = edges[k].first; times > 0 && i < edges[k + 1].first; ++i) {
-      batch.AddStatement(model.CodeLines[static_cast<std::size_t>(i)], times);
+      const auto line = static_cast<std::size_t>(i);
+      if (!notes.IsNoted(line)) {
+        batch.AddStatement(model.CodeLines[line], times);
+      }
     }
   }
   (void)batch.Flush();
 }
 
-// Adds the statements CodeLines[first..last] to the batch, once each; none when last < first.
+// Adds the statements CodeLines[first..last] to the batch, once each, but for noted ones; none
+// when last < first.
 void AddRange(CallBatch& batch, const model::AnalysisModel& model, std::int32_t first,
               std::int32_t last) {
   assert(last < first || (first >= 0 && static_cast<std::size_t>(last) < model.CodeLines.size()));
+  if (last < first) {
+    return;
+  }
+  if (model.CodeNotes.empty()) {
+    for (std::int32_t i = first; i <= last; ++i) {
+      batch.AddStatement(model.CodeLines[static_cast<std::size_t>(i)], 1);
+    }
+    return;
+  }
+  NoteCursor notes(model.CodeNotes, static_cast<std::size_t>(first));
   for (std::int32_t i = first; i <= last; ++i) {
-    batch.AddStatement(model.CodeLines[static_cast<std::size_t>(i)], 1);
+    const auto line = static_cast<std::size_t>(i);
+    if (!notes.IsNoted(line)) {
+      batch.AddStatement(model.CodeLines[line], 1);
+    }
   }
 }
 

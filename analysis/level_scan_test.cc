@@ -14,12 +14,17 @@ namespace {
 
 // A model as the reader leaves it: every statement in CodeLines, a record for each statement
 // that begins with "Procedure " (its name runs to the "("), and each "EndProcedure" setting
-// lastLine of the record added last.
+// lastLine of the record added last. A line that begins with "~" is noted, without the "~".
 model::AnalysisModel ModelOf(const std::vector<std::string>& lines) {
   model::AnalysisModel model;
-  for (const std::string& line : lines) {
+  for (const std::string& written : lines) {
+    const bool noted = written.rfind('~', 0) == 0;
+    const std::string line = noted ? written.substr(1) : written;
     model.CodeLines.Append(line);
     const auto index = static_cast<std::int32_t>(model.CodeLines.size() - 1);
+    if (noted) {
+      model.CodeNotes.push_back({model.CodeLines.size() - 1, 0, false});
+    }
     if (line.rfind("Procedure ", 0) == 0) {
       model::ProcedureRecord record;
       record.name = line.substr(10, line.find('(') - 10);
@@ -149,6 +154,17 @@ TEST(ScanLevels, LevelsCallsAndConsole) {
        {"Procedure A()", "A()"},
        {1},
        {1},
+       pre + "Do DeepScan..Level: 2.done.\n"},
+      {"noted lines are no code: a Declare in the main code, a constant kept in a body",
+       {"~Declare B()", "A()", "Procedure A()", "~#K = C(1)", "EndProcedure", "Procedure B()",
+        "EndProcedure", "Procedure C()", "EndProcedure", "~#L = C(2)"},
+       {1, 0, 0},
+       {1, 0, 0},
+       pre + "Do DeepScan..Level: 2.done.\n"},
+      {"noted lines in overlapping gaps",
+       {"~n = B()", "Procedure A()", "~m = B()", "Procedure B()", "EndProcedure"},
+       {1, 0},
+       {1, 0},
        pre + "Do DeepScan..Level: 2.done.\n"},
       {"a chain 21 deep stops at level 20", Chain(21), chainLevels, chainCalls,
        pre + chainLine + "done.\n"},

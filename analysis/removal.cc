@@ -4,12 +4,17 @@
 #include <utility>
 #include <vector>
 
+#include "model/declares.h"
+
 namespace analysis {
 
-// The records' line ranges are disjoint and rise along Procedures, so removing them all in one
-// pass leaves what removing them one by one, from the last record to the first, would leave.
-void RemoveUnused(model::AnalysisModel& model) {
-  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+namespace {
+
+using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// The line ranges of the records whose level is 0, ascending and disjoint.
+Ranges UnreachedRanges(const model::AnalysisModel& model) {
+  Ranges ranges;
   const auto count = static_cast<std::size_t>(model.procedureCount);
   for (std::size_t i = 0; i < count && i < model.Procedures.size(); ++i) {
     const model::ProcedureRecord& record = model.Procedures[i];
@@ -18,6 +23,34 @@ void RemoveUnused(model::AnalysisModel& model) {
                           static_cast<std::size_t>(record.lastLine));
     }
   }
+  return ranges;
+}
+
+}  // namespace
+
+// The records' line ranges are disjoint and rise along Procedures, and so do the noted lines;
+// merged in order, they are removed in one pass, which leaves what removing them one by one,
+// from the last to the first, would leave. A Declare line stays only for a name that is not
+// declared in front and that a kept procedure bears (see model/declares.h).
+void RemoveUnused(model::AnalysisModel& model) {
+  const Ranges procedures = UnreachedRanges(model);
+  const std::vector<std::uint32_t> inPlace = model::KeysDeclaredInPlace(model);
+  Ranges ranges;
+  std::size_t next = 0;  // the first procedure range not yet taken
+  for (const model::CodeNote& note : model.CodeNotes) {
+    if (!note.isDeclare || model::HasKey(inPlace, note.declareKey)) {
+      continue;
+    }
+    while (next < procedures.size() && procedures[next].second < note.line) {
+      ranges.push_back(procedures[next++]);
+    }
+    if (next < procedures.size() && procedures[next].first <= note.line) {
+      continue;  // inside a procedure that goes anyway
+    }
+    ranges.emplace_back(note.line, note.line);
+  }
+  ranges.insert(ranges.end(), procedures.begin() + static_cast<std::ptrdiff_t>(next),
+                procedures.end());
   model.CodeLines.RemoveRanges(ranges);
 }
 
