@@ -1,5 +1,9 @@
 #include "output/writer.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "model/declares.h"
 #include "output/input_guard.h"
 #include "platform/platform.h"
 #include "report/console.h"
@@ -106,9 +110,11 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
     WriteBlock(file, ";{ Structures", model.StructureLines, format);
   }
   if (!model.Procedures.empty()) {
+    // A name not declared in front keeps the Declare lines the source wrote where they stand.
+    const std::vector<std::uint32_t> inPlace = model::KeysDeclaredInPlace(model);
     textio::WriteLine(file, ";{ Declares", format);
     for (const model::ProcedureRecord& record : model.Procedures) {
-      if (record.level != 0) {
+      if (record.level != 0 && !model::HasKey(inPlace, record.nameKey)) {
         textio::WriteLine(file, DeclarationLine(record), format);
       }
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/text.h"
 #include "tests/support/temp_dir.h"
 #include "textio/text_format.h"
 
@@ -127,6 +128,55 @@ TEST(WriteOutput, BlocksThatMayBeEmpty) {
     EXPECT_EQ(c.output, dir.Read("out.pb"));
     EXPECT_EQ(c.log, dir.Read("out.pb.log"));
     EXPECT_EQ(c.console, run.console);
+  }
+}
+
+// The Declares block lists the kept procedures whose names a Declare in front can stand for;
+// the log lists every procedure as before.
+TEST(WriteOutput, DeclaresInFrontOnlyWhatNoBlockHolds) {
+  struct Procedure {
+    const char* name;
+    std::int32_t level;
+    bool inPlace;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Procedure> procedures;
+    std::vector<std::string> declares;
+  };
+  const Case cases[] = {
+      {"one scope: every kept procedure",
+       {{"A", 1, false}, {"B", 0, false}, {"C", 2, false}},
+       {"Declare A (  ) ", "Declare C (  ) "}},
+      {"a procedure in place is declared where it stands",
+       {{"A", 1, true}, {"B", 1, false}},
+       {"Declare B (  ) "}},
+      {"one kept procedure of a name in place takes the name along",
+       {{"A", 1, false}, {"a", 1, true}, {"B", 1, false}},
+       {"Declare B (  ) "}},
+      {"a removed procedure in place does not",
+       {{"A", 1, false}, {"A", 0, true}},
+       {"Declare A (  ) "}},
+      {"all in place: the block stays, empty", {{"A", 1, true}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    model::AnalysisModel model;
+    std::size_t kept = 0;
+    for (const Procedure& p : c.procedures) {
+      model.Procedures.push_back(Record(p.name, "", p.level, 1));
+      model.Procedures.back().nameKey = model::Crc32Upper(p.name);
+      model.Procedures.back().headerInPlace = p.inPlace;
+      kept += p.level != 0 ? 1 : 0;
+    }
+    (void)Write(model, dir.path() + "s.pb", dir.path() + "out.pb");
+    std::vector<std::string> output = {";- Created with Kelvarin v1.2 by Lenno", ";{ Declares"};
+    output.insert(output.end(), c.declares.begin(), c.declares.end());
+    output.insert(output.end(), {";}", ";{ Functions", ";}"});
+    EXPECT_EQ(Lines(output), dir.Read("out.pb"));
+    const std::string log = dir.Read("out.pb.log");
+    EXPECT_EQ(kept, static_cast<std::size_t>(std::count(log.begin(), log.end(), '|')) / 3);
   }
 }
 
