@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "intake/include_argument.h"
 
@@ -19,6 +20,22 @@ struct IncludeIndex {
   std::size_t indexed = 0;  // records of model.Includes taken in
   std::unordered_set<std::uint32_t> keys;
   std::set<std::pair<std::uint64_t, std::uint64_t>> files;  // identities of existing files
+};
+
+// Where a held statement goes when its block moves to the front (see Note: blocks in
+// intake/reader.cc).
+enum class HeldTarget : std::uint8_t { kConstants, kStructures, kDeclare };
+
+// The statements of a block at depth 0 whose place is decided when the block ends, as copies.
+struct HeldBlock {
+  struct Statement {
+    std::size_t offset;  // into text
+    std::size_t length;
+    HeldTarget target;
+  };
+  std::string text;
+  std::vector<Statement> statements;
+  bool namesInPlace = false;  // one of them names an item kept in place: the block stays
 };
 
 struct ReadState {
@@ -44,6 +61,12 @@ struct ReadState {
   std::string outputFolder;        // its folder, ending in its separator
   bool outputIncludePath = false;  // an IncludePath is in force there
   std::string outputIncludeBase;   // its folder, absolute; empty when it could not be evaluated
+
+  // The blocks around the statement being read, counted across files; never below 0.
+  std::int32_t blockDepth = 0;
+  bool inMacro = false;  // between Macro and EndMacro: every statement is code
+  std::unordered_set<std::uint32_t> inPlaceNames;  // keys of the items kept in place
+  HeldBlock held;
 };
 
 }  // namespace intake

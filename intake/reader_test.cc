@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "intake/in_place.h"
 #include "intake/includes.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
@@ -73,9 +74,9 @@ TEST(Reader, SortsTheStatementsOfOneFile) {
     Spans procedures;
   };
   const Case cases[] = {
-      {"declares are dropped, names that begin with Declare are not",
+      {"declares stay in the code, as do names that begin with Declare",
        {"Declare Foo(a)", "DeclareDLL.l Bar()", "DeclaredCount = 1", "DeclareModule M"},
-       {"DeclaredCount = 1", "DeclareModule M"},
+       {"Declare Foo(a)", "DeclareDLL.l Bar()", "DeclaredCount = 1", "DeclareModule M"},
        {},
        {},
        {}},
@@ -143,6 +144,186 @@ TEST(Reader, SortsTheStatementsOfOneFile) {
     EXPECT_EQ(c.procedures, SpansOf(model));
     EXPECT_EQ(textio::TextFormat::Ansi, model.textFormat);
   }
+}
+
+// CodeLines with their notes: a line kept in place ends in "  <kept>", a Declare line in
+// "  <declare>"; a Declare note must carry the key of the name that its line declares.
+Texts MarkedCode(const model::AnalysisModel& model) {
+  Texts out = TextsOf(model.CodeLines);
+  std::size_t after = 0;
+  for (const model::CodeNote& note : model.CodeNotes) {
+    EXPECT_TRUE(note.line < out.size() && note.line >= after) << "note at " << note.line;
+    if (note.line >= out.size()) {
+      continue;
+    }
+    after = note.line + 1;
+    if (note.isDeclare) {
+      EXPECT_EQ(DeclaredKey(out[note.line]), note.declareKey) << out[note.line];
+    }
+    out[note.line] += note.isDeclare ? "  <declare>" : "  <kept>";
+  }
+  return out;
+}
+
+// One letter per procedure record: "p" when its header is in place, "f" when a Declare in
+// front can stand for it.
+std::string HeaderPlaces(const model::AnalysisModel& model) {
+  std::string places;
+  for (const model::ProcedureRecord& r : model.Procedures) {
+    places += r.headerInPlace ? 'p' : 'f';
+  }
+  return places;
+}
+
+TEST(Reader, KeepsWhatBelongsToABlockInPlace) {
+  struct Case {
+    const char* name;
+    Texts source;
+    Texts code;
+    Texts constants;
+    Texts structures;
+    std::string headers;
+  };
+  const Case cases[] = {
+      {"a module keeps its constants, structures and declares",
+       {"DeclareModule Geo", "  #Pi = 3.14", "  Structure Point", "    x.d", "  EndStructure",
+        "  Declare.d Area(r.d)", "EndDeclareModule", "Module Geo", "  Procedure.d Area(r.d)",
+        "    ProcedureReturn #Pi * r * r", "  EndProcedure", "EndModule", "#Top = 1",
+        "Debug Geo::Area(2) : #Far = Geo::#Pi"},
+       {"DeclareModule Geo", "#Pi = 3.14  <kept>", "Structure Point  <kept>", "x.d  <kept>",
+        "EndStructure  <kept>", "Declare.d Area(r.d)  <declare>", "EndDeclareModule", "Module Geo",
+        "Procedure.d Area(r.d)", "ProcedureReturn #Pi * r * r", "EndProcedure", "EndModule",
+        "Debug Geo::Area(2)", "#Far = Geo::#Pi  <kept>"},
+       {"#Top = 1"},
+       {},
+       "p"},
+      {"what names a kept item stays, names in strings or of another spelling do not",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "  #Sep$ = \"\\\"", "CompilerElse",
+        "  #Sep$ = \"/\"", "CompilerEndIf", "#Root$ = \"C:\" + #SEP$", "#Note$ = \"#Sep$\"",
+        "#Sep = 1", "#Deep$ = #Root$ + \"x\"", "#Char = ':' + ':'"},
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "#Sep$ = \"\\\"  <kept>", "CompilerElse",
+        "#Sep$ = \"/\"  <kept>", "CompilerEndIf", "#Root$ = \"C:\" + #SEP$  <kept>",
+        "#Deep$ = #Root$ + \"x\"  <kept>"},
+       {"#Note$ = \"#Sep$\"", "#Sep = 1", "#Char = ':' + ':'"},
+       {},
+       ""},
+      {"a structure block moves or stays whole, and what it defines is then in place",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "  Structure Handle", "    h.i",
+        "  EndStructure", "CompilerEndIf", "Structure Window", "  title$", "  *base.Handle",
+        "EndStructure", "Structure Plain", "  x.l", "EndStructure", "#Size = SizeOf(Window)",
+        "#Plain = SizeOf(Plain)"},
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Structure Handle  <kept>", "h.i  <kept>",
+        "EndStructure  <kept>", "CompilerEndIf", "Structure Window  <kept>", "title$  <kept>",
+        "*base.Handle  <kept>", "EndStructure  <kept>", "#Size = SizeOf(Window)  <kept>"},
+       {"#Plain = SizeOf(Plain)"},
+       {"Structure Plain", "x.l", "EndStructure"},
+       ""},
+      {"an enumeration moves or stays whole, its members and its name then in place",
+       {"CompilerIf #Big", "  #Base = 10", "CompilerEndIf", "Enumeration", "  #First",
+        "EndEnumeration", "Enumeration Ids #Base", "  #Second", "  Declare Early()",
+        "EndEnumeration", "#Third = #Second + 1", "Enumeration ids", "  #Fourth", "EndEnumeration"},
+       {"CompilerIf #Big", "#Base = 10  <kept>", "CompilerEndIf", "Enumeration Ids #Base  <kept>",
+        "#Second  <kept>", "Declare Early()  <declare>", "EndEnumeration  <kept>",
+        "#Third = #Second + 1  <kept>", "Enumeration ids  <kept>", "#Fourth  <kept>",
+        "EndEnumeration  <kept>"},
+       {"Enumeration", "#First", "EndEnumeration"},
+       {},
+       ""},
+      {"inside a block what the block holds belongs to it, keywords included",
+       {"Structure Pad", "  CompilerIf #PB_Compiler_Processor = #PB_Processor_x64", "    pad.l",
+        "  CompilerEndIf", "EndStructure", "#After = 1"},
+       {},
+       {"#After = 1"},
+       {"Structure Pad", "CompilerIf #PB_Compiler_Processor = #PB_Processor_x64", "pad.l",
+        "CompilerEndIf", "EndStructure"},
+       ""},
+      {"a closer at depth 0 changes nothing; depth counts every kind of block",
+       {"EndModule", "CompilerEndIf", "#A = 1", "Module M", "CompilerSelect #X", "CompilerCase 1",
+        "CompilerEndSelect", "#B = 1", "EndModule", "#C = 1"},
+       {"EndModule", "CompilerEndIf", "Module M", "CompilerSelect #X", "CompilerCase 1",
+        "CompilerEndSelect", "#B = 1  <kept>", "EndModule"},
+       {"#A = 1", "#C = 1"},
+       {},
+       ""},
+      {"a header is in place inside a block or when it names a kept item",
+       {"CompilerIf 1", "#Kept = 1", "CompilerEndIf", "Macro Twice(x) : x * 2 : EndMacro",
+        "Procedure A(a = #PB_Any)", "EndProcedure", "Procedure B(a = #KEPT)", "EndProcedure",
+        "Procedure C(n = twice(2))", "EndProcedure", "CompilerIf 1", "Procedure D()",
+        "EndProcedure", "CompilerEndIf", "Procedure E()", "EndProcedure",
+        "Procedure F(*p.Geo::Point)", "EndProcedure"},
+       {"CompilerIf 1",
+        "#Kept = 1  <kept>",
+        "CompilerEndIf",
+        "Macro Twice(x)",
+        "x * 2",
+        "EndMacro",
+        "Procedure A(a = #PB_Any)",
+        "EndProcedure",
+        "Procedure B(a = #KEPT)",
+        "EndProcedure",
+        "Procedure C(n = twice(2))",
+        "EndProcedure",
+        "CompilerIf 1",
+        "Procedure D()",
+        "EndProcedure",
+        "CompilerEndIf",
+        "Procedure E()",
+        "EndProcedure",
+        "Procedure F(*p.Geo::Point)",
+        "EndProcedure"},
+       {},
+       {},
+       "fpppfp"},
+      {"a macro is text: nothing in it is a header, an include, a block or a declaration",
+       {"Procedure Before()", "EndProcedure", "Macro Make(name)", "  #name#_Max = 10",
+        "  Structure name#Box", "  Procedure name()", "  Declare name()",
+        "  IncludeFile \"none.pbi\"", "  CompilerIf 1", "  EndProcedure", "EndMacro", "#After = 1",
+        "#Two = Make(x)"},
+       {"Procedure Before()", "EndProcedure", "Macro Make(name)", "#name#_Max = 10",
+        "Structure name#Box", "Procedure name()", "Declare name()", "IncludeFile \"none.pbi\"",
+        "CompilerIf 1", "EndProcedure", "EndMacro", "#Two = Make(x)  <kept>"},
+       {"#After = 1"},
+       {},
+       "f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    model::AnalysisModel model;
+    EXPECT_EQ("", Read(model, dir.Write("main.pb", Join(c.source, "\n"))));
+    EXPECT_EQ(c.code, MarkedCode(model));
+    EXPECT_EQ(c.constants, TextsOf(model.ConstantLines));
+    EXPECT_EQ(c.structures, TextsOf(model.StructureLines));
+    EXPECT_EQ(c.headers, HeaderPlaces(model));
+  }
+}
+
+// The depth runs on across files: a file included inside a CompilerIf is inside it, and a
+// block that a file leaves open goes on in the file that included it.
+TEST(Reader, CountsBlocksAcrossIncludeFiles) {
+  testsupport::TempDir dir;
+  dir.Write("win.pbi", Join({"#Win = 1", "Structure W", "  x.l", "EndStructure",
+                             "Procedure OnlyWindows()", "EndProcedure"},
+                            "\n"));
+  dir.Write("opens.pbi", Join({"#Before = 1", "CompilerIf #Late"}, "\n"));
+  dir.Write("enum.pbi", Join({"Enumeration", "  #Open"}, "\n"));
+  const std::string main = dir.Write(
+      "main.pb", Join({"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "  XIncludeFile \"win.pbi\"",
+                       "CompilerEndIf", "#Top = 1", "IncludeFile \"enum.pbi\"", "#Used = #Win",
+                       "Procedure Both()", "EndProcedure", "IncludeFile \"opens.pbi\"", "#Late = 2",
+                       "CompilerEndIf", "#Last = 3"},
+                      "\n"));
+  model::AnalysisModel model;
+  EXPECT_EQ("", Read(model, main));
+  EXPECT_EQ((Texts{"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "#Win = 1  <kept>",
+                   "Structure W  <kept>", "x.l  <kept>", "EndStructure  <kept>",
+                   "Procedure OnlyWindows()", "EndProcedure", "CompilerEndIf",
+                   "#Used = #Win  <kept>", "Procedure Both()", "EndProcedure", "CompilerIf #Late",
+                   "#Late = 2  <kept>", "CompilerEndIf"}),
+            MarkedCode(model));
+  EXPECT_EQ((Texts{"#Top = 1", "Enumeration", "#Open", "#Before = 1", "#Last = 3"}),
+            TextsOf(model.ConstantLines));
+  EXPECT_EQ("pf", HeaderPlaces(model));
 }
 
 TEST(Reader, ReadsAnIncludeAtThePointOfItsStatement) {
@@ -246,7 +427,8 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
                 "Procedure Main()",           // 18
                 "Helper()",                   // 19
                 "EndProcedure",               // 20
-                "Main()",                     // 21
+                "Declare Foo()",              // 21
+                "Main()",                     // 22
             }),
             TextsOf(model.CodeLines));
   EXPECT_EQ((Spans{{0, 2}, {4, 6}, {10, 11}, {18, 20}}), SpansOf(model));
@@ -317,12 +499,12 @@ TEST(Reader, FollowsPathsBuiltFromConstants) {
                 ": cannot evaluate '#Later' in 'IncludeFile #Later + \"x.pbi\"', include skipped\n",
             testing::internal::GetCapturedStderr());
   const std::string logo = CompilerPath(state, dir.path() + "assets/logo.png");
-  EXPECT_EQ(
-      (Texts{"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "CompilerElse", "CompilerEndIf",
-             "deep = 1", "DataSection", "Icon: : IncludeBinary \"lib/deep/icon.png\"",
-             "EndDataSection", "util = 1", "IncludePath #PB_Compiler_FilePath + \"assets\"",
-             "IncludeBinary \"logo.png\"", "IncludeBinary \"" + logo + "\"", "IncludePath \"\""}),
-      TextsOf(model.CodeLines));
+  EXPECT_EQ((Texts{"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "#Separator = \"\\\"",
+                   "CompilerElse", "#Separator = \"/\"", "CompilerEndIf", "deep = 1", "DataSection",
+                   "Icon: : IncludeBinary \"lib/deep/icon.png\"", "EndDataSection", "util = 1",
+                   "IncludePath #PB_Compiler_FilePath + \"assets\"", "IncludeBinary \"logo.png\"",
+                   "IncludeBinary \"" + logo + "\"", "IncludePath \"\""}),
+            TextsOf(model.CodeLines));
   ASSERT_EQ(3u, model.Includes.size());
   // #PB_Compiler_FilePath is the folder's absolute, normal form; the rest is as evaluated.
   EXPECT_EQ(CompilerPath(state, dir.path()) + "lib/util.pbi", model.Includes[0].path);

@@ -32,36 +32,7 @@ import build_check  # noqa: E402
 import naive_merge  # noqa: E402
 
 # Main files (corpus folder / main file) whose output does not build today, and why.
-EXPECTED_FAILURES = {
-    "fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb":
-        "constants hoisted out of CompilerIf branches clash (#CompileX86, #ProductName$, "
-        "#Separator)",
-    "fantaisie-software__purebasic/PureBasicDebugger/StandaloneDebugger.pb":
-        "constants hoisted out of CompilerIf branches clash (#ProductName$, #Separator)",
-    "fantaisie-software__purebasic/CollectLanguage/CollectLanguage.pb":
-        "constants hoisted out of CompilerIf branches clash (#ProductName$, #CompileWindows)",
-    "fantaisie-software__purebasic/PureBasicIDE/tools/LanguageDiff.pb":
-        "constants hoisted out of CompilerIf branches clash (#ProductName$, #CompileWindows)",
-    "fantaisie-software__purebasic/DialogManager/test_small_program.pb":
-        "constants hoisted out of CompilerIf branches clash (#CompileWindows, #CompileLinux)",
-    "fantaisie-software__purebasic/Residents/Linux/gtk2/gtk/PureBasic.pb":
-        "structures are moved in front of the PB_Align() macro their fields use",
-    "Dadido3__D3hex/Main.pb":
-        "constants and structures hoisted out of modules clash (#Version, Object) and are no "
-        "longer visible inside them nor public (Node::Conn_Output); DeclareModule Declares "
-        "dropped (NBT::Tag_Add not public)",
-    "LastLifeLeft__Inputify/Main.pb":
-        "constants and structures hoisted out of modules are no longer visible inside them "
-        "nor public; constants hoisted out of CompilerIf Defined(ModuleEx, #PB_Module) use a "
-        "module that does not exist; DeclareModule Declares dropped",
-    "D-a-n-i-l-o__raylib-purebasic/examples/raygui/raygui_buttons.pb":
-        "constants hoisted out of modules ray and raygui are no longer visible inside them "
-        "nor public (ray::#KEY_F1); generated Declares for module procedures (InitRectangle, "
-        "GuiButton) stand in the main code without a procedure",
-    "D-a-n-i-l-o__raylib-purebasic/examples/core/core_basic_window.pb":
-        "constants hoisted out of module ray are no longer visible inside it nor public "
-        "(ray::#COLOR_RAYWHITE, ray::#KEY_F1)",
-}
+EXPECTED_FAILURES = {}
 
 SHOWN_REPORTS = 5
 TOOL_TIMEOUT = 300

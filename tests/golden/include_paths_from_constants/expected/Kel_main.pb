@@ -1,7 +1,5 @@
 ;- Created with Kelvarin v1.2 by Lenno
 ;{ Constants
-#Separator = "\"
-#Separator = "/"
 #Lib$ = "lib"
 #Gui = "gui/"
 ;}
@@ -12,7 +10,9 @@ Declare OpenMain (  )
 ;}
 ;{ Functions
 CompilerIf #PB_Compiler_OS = #PB_OS_Windows
+#Separator = "\"
 CompilerElse
+#Separator = "/"
 CompilerEndIf
 Procedure.s TrimAll(s$)
 ProcedureReturn Trim(s$)

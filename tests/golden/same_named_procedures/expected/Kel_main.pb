@@ -1,7 +1,5 @@
 ;- Created with Kelvarin v1.2 by Lenno
 ;{ Declares
-Declare.s PathOf ( name$ ) 
-Declare.s PathOf ( name$ ) 
 Declare.s WinFolder (  ) 
 Declare.s UnixFolder (  ) 
 ;}

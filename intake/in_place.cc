@@ -1,0 +1,114 @@
+#include "intake/in_place.h"
+
+#include <cstddef>
+
+#include "intake/lexer.h"
+#include "intake/statement.h"
+#include "model/text.h"
+
+namespace intake {
+
+namespace {
+
+bool IsWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsNameStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// The end (0-based, exclusive) of the name that begins at `at`: its word bytes and one "$".
+std::size_t NameEnd(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsWordByte(text[at])) {
+    ++at;
+  }
+  if (at < text.size() && text[at] == '$') {
+    ++at;
+  }
+  return at;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+// A run of word bytes is a name when it begins with a letter or "_" and no "$" stands in front
+// of it ("$FF" is a number); a "#" in front makes it a constant, whose key keeps the "#". Each
+// run is taken whole, so a name is never looked up from its middle.
+bool NamesInPlace(std::string_view statement, const NameKeys& names) {
+  if (names.empty() && statement.find("::") == std::string_view::npos) {
+    return false;  // nothing is kept in place that it could name
+  }
+  Lex state = Lex::kCode;
+  char prev = 0;
+  std::size_t i = 0;
+  while (i < statement.size()) {
+    const char c = statement[i];
+    if (state == Lex::kCode) {
+      if (c == ':' && i + 1 < statement.size() && statement[i + 1] == ':') {
+        return true;
+      }
+      const bool constant = c == '#' && i + 1 < statement.size() && IsNameStart(statement[i + 1]);
+      if (constant || IsWordByte(c)) {
+        const std::size_t start = i;
+        const bool name = constant || (IsNameStart(c) && prev != '$');
+        i = NameEnd(statement, constant ? i + 1 : i);
+        if (name && !names.empty() &&
+            names.count(model::Crc32Upper(statement.substr(start, i - start))) != 0) {
+          return true;
+        }
+        prev = statement[i - 1];
+        continue;
+      }
+    }
+    state = StepLex(state, prev, c);
+    prev = c;
+    ++i;
+  }
+  return false;
+}
+
+std::uint32_t DefinedKey(std::string_view statement) {
+  if (!statement.empty() && statement[0] == '#') {
+    const std::size_t end = NameEnd(statement, 1);
+    return end > 1 ? model::Crc32Upper(statement.substr(0, end)) : 0;
+  }
+  for (std::string_view keyword : {"STRUCTURE", "ENUMERATION", "ENUMERATIONBINARY", "MACRO"}) {
+    if (BeginsWithWord(statement, keyword)) {
+      std::size_t at = keyword.size();
+      while (at < statement.size() && IsBlank(statement[at])) {
+        ++at;
+      }
+      if (at == statement.size() || !IsNameStart(statement[at])) {
+        return 0;  // a number, a constant or nothing: the block has no name
+      }
+      std::size_t end = at;
+      while (end < statement.size() && IsWordByte(statement[end])) {
+        ++end;
+      }
+      return model::Crc32Upper(statement.substr(at, end - at));
+    }
+  }
+  return 0;
+}
+
+std::uint32_t DeclaredKey(std::string_view statement) {
+  std::size_t at = 0;
+  while (at < statement.size() && !IsBlank(statement[at])) {
+    ++at;
+  }
+  std::string_view name = statement.substr(at);
+  name = name.substr(0, name.find('('));
+  while (!name.empty() && IsBlank(name.front())) {
+    name.remove_prefix(1);
+  }
+  while (!name.empty() && IsBlank(name.back())) {
+    name.remove_suffix(1);
+  }
+  return model::Crc32Upper(name);
+}
+
+}  // namespace intake
