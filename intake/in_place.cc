@@ -72,6 +72,7 @@ bool NamesInPlace(std::string_view statement, const NameKeys& names) {
 }
 
 std::uint32_t DefinedKey(std::string_view statement) {
+  statement = BehindRuntime(statement);
   if (!statement.empty() && statement[0] == '#') {
     const std::size_t end = NameEnd(statement, 1);
     return end > 1 ? model::Crc32Upper(statement.substr(0, end)) : 0;

@@ -18,7 +18,7 @@ using NameKeys = std::unordered_set<std::uint32_t>;
 [[nodiscard]] bool NamesInPlace(std::string_view statement, const NameKeys& names);
 
 // The key of the item that a statement defines: the constant of a "#" statement, or the name
-// behind Structure, Enumeration, EnumerationBinary or Macro; 0 when it defines none.
+// behind Structure, [Runtime] Enumeration, EnumerationBinary or Macro; 0 when it defines none.
 [[nodiscard]] std::uint32_t DefinedKey(std::string_view statement);
 
 // The key of the procedure name that a Declare statement declares: what stands between the

@@ -63,6 +63,7 @@ TEST(DefinedKey, Cases) {
       {"structure\tPoint", "Point"},
       {"Enumeration Ids #Base", "Ids"},
       {"EnumerationBinary Flags", "Flags"},
+      {"Runtime Enumeration Ids", "Ids"},
       {"Enumeration", ""},
       {"Enumeration 5", ""},
       {"Enumeration #Start", ""},
