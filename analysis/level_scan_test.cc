@@ -55,6 +55,22 @@ void MarkEntries(model::AnalysisModel& model, const std::vector<std::string>& dl
   }
 }
 
+std::vector<std::int32_t> LevelsOf(const model::AnalysisModel& model) {
+  std::vector<std::int32_t> levels;
+  for (const model::ProcedureRecord& record : model.Procedures) {
+    levels.push_back(record.level);
+  }
+  return levels;
+}
+
+std::vector<std::int32_t> CallsOf(const model::AnalysisModel& model) {
+  std::vector<std::int32_t> calls;
+  for (const model::ProcedureRecord& record : model.Procedures) {
+    calls.push_back(record.calls);
+  }
+  return calls;
+}
+
 std::string Scan(model::AnalysisModel& model) {
   testing::internal::CaptureStdout();
   ScanLevels(model);
@@ -175,14 +191,8 @@ TEST(ScanLevels, LevelsCallsAndConsole) {
     model.procedureCount = 0;  // set again by the scan
     EXPECT_EQ(c.console, Scan(model));
     EXPECT_EQ(static_cast<std::int32_t>(c.levels.size()), model.procedureCount);
-    std::vector<std::int32_t> levels;
-    std::vector<std::int32_t> calls;
-    for (const model::ProcedureRecord& record : model.Procedures) {
-      levels.push_back(record.level);
-      calls.push_back(record.calls);
-    }
-    EXPECT_EQ(c.levels, levels);
-    EXPECT_EQ(c.calls, calls);
+    EXPECT_EQ(c.levels, LevelsOf(model));
+    EXPECT_EQ(c.calls, CallsOf(model));
   }
 }
 
@@ -353,14 +363,8 @@ TEST(ScanLevels, EntryPointsAreReachedFromOutside) {
     model::AnalysisModel model = ModelOf(c.lines);
     MarkEntries(model, c.dll, c.runtime);
     static_cast<void>(Scan(model));
-    std::vector<std::int32_t> levels;
-    std::vector<std::int32_t> calls;
-    for (const model::ProcedureRecord& record : model.Procedures) {
-      levels.push_back(record.level);
-      calls.push_back(record.calls);
-    }
-    EXPECT_EQ(c.levels, levels);
-    EXPECT_EQ(c.calls, calls);
+    EXPECT_EQ(c.levels, LevelsOf(model));
+    EXPECT_EQ(c.calls, CallsOf(model));
   }
 }
 

@@ -223,22 +223,21 @@ std::string CompilerPath(const ReadState& state, std::string_view path) {
   return NormalPath(AbsolutePath(path, state.currentFolder), state.separator);
 }
 
+namespace {
+
+// The compiler constants for a statement standing in `file`, whose folder is `folder`.
+CompilerPlace PlaceOf(const ReadState& state, std::string_view file, std::string_view folder) {
+  return CompilerPlace{file, folder, state.hasHome ? &state.home : nullptr, state.separator};
+}
+
+}  // namespace
+
 CompilerPlace PlaceIn(const ReadState& state, const StatementFile& file) {
-  CompilerPlace place;
-  place.file = file.compilerFile;
-  place.folder = file.compilerFolder;
-  place.home = state.hasHome ? &state.home : nullptr;
-  place.separator = state.separator;
-  return place;
+  return PlaceOf(state, file.compilerFile, file.compilerFolder);
 }
 
 CompilerPlace OutputPlace(const ReadState& state) {
-  CompilerPlace place;
-  place.file = state.outputFile;
-  place.folder = state.outputFolder;
-  place.home = state.hasHome ? &state.home : nullptr;
-  place.separator = state.separator;
-  return place;
+  return PlaceOf(state, state.outputFile, state.outputFolder);
 }
 
 void ReportUnevaluated(const ReadState& state, const StatementFile& file,
