@@ -101,15 +101,8 @@ std::uint32_t DeclaredKey(std::string_view statement) {
   while (at < statement.size() && !IsBlank(statement[at])) {
     ++at;
   }
-  std::string_view name = statement.substr(at);
-  name = name.substr(0, name.find('('));
-  while (!name.empty() && IsBlank(name.front())) {
-    name.remove_prefix(1);
-  }
-  while (!name.empty() && IsBlank(name.back())) {
-    name.remove_suffix(1);
-  }
-  return model::Crc32Upper(name);
+  const std::string_view name = statement.substr(at);
+  return model::Crc32Upper(model::TrimBlanks(name.substr(0, name.find('('))));
 }
 
 }  // namespace intake
