@@ -16,6 +16,22 @@ struct Range {
   std::int32_t level;
 };
 
+// Appends one code line per letter of `names`, each line being its letter.
+void AppendLines(model::AnalysisModel& model, const std::string& names) {
+  for (char name : names) {
+    model.CodeLines.Append(std::string(1, name));
+  }
+}
+
+// The letters of the code lines that are left.
+std::string KeptLines(const model::AnalysisModel& model) {
+  std::string kept;
+  for (std::string_view line : model.CodeLines) {
+    kept += line;
+  }
+  return kept;
+}
+
 TEST(RemoveUnused, RemovesTheLinesOfUnreachedProcedures) {
   struct Case {
     const char* name;
@@ -35,9 +51,7 @@ TEST(RemoveUnused, RemovesTheLinesOfUnreachedProcedures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model;
-    for (char name : std::string("abcdef")) {
-      model.CodeLines.Append(std::string(1, name));
-    }
+    AppendLines(model, "abcdef");
     for (const Range& range : c.procedures) {
       model::ProcedureRecord record;
       record.firstLine = range.first;
@@ -47,11 +61,7 @@ TEST(RemoveUnused, RemovesTheLinesOfUnreachedProcedures) {
     }
     model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
     RemoveUnused(model);
-    std::string kept;
-    for (std::string_view line : model.CodeLines) {
-      kept += line;
-    }
-    EXPECT_EQ(c.kept, kept);
+    EXPECT_EQ(c.kept, KeptLines(model));
     EXPECT_EQ(c.procedures.size(), model.Procedures.size());
   }
 }
@@ -108,9 +118,7 @@ TEST(RemoveUnused, KeepsADeclareLineOnlyWhereAKeptProcedureNeedsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model;
-    for (char name : std::string("abcdefgh")) {
-      model.CodeLines.Append(std::string(1, name));
-    }
+    AppendLines(model, "abcdefgh");
     for (const Procedure& p : c.procedures) {
       model::ProcedureRecord record;
       record.name = p.name;
@@ -128,11 +136,7 @@ TEST(RemoveUnused, KeepsADeclareLineOnlyWhereAKeptProcedureNeedsIt) {
     }
     model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
     RemoveUnused(model);
-    std::string kept;
-    for (std::string_view line : model.CodeLines) {
-      kept += line;
-    }
-    EXPECT_EQ(c.kept, kept);
+    EXPECT_EQ(c.kept, KeptLines(model));
   }
 }
 
