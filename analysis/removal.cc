@@ -10,12 +10,13 @@ namespace analysis {
 
 namespace {
 
-using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
+using Ranges = model::IndexRanges;
 
 // The line ranges of the records whose level is 0, ascending and disjoint.
 Ranges UnreachedRanges(const model::AnalysisModel& model) {
   Ranges ranges;
   const auto count = static_cast<std::size_t>(model.procedureCount);
+  ranges.reserve(count);  // room enough for all of them: growing would copy them again
   for (std::size_t i = 0; i < count && i < model.Procedures.size(); ++i) {
     const model::ProcedureRecord& record = model.Procedures[i];
     if (record.level == 0 && record.lastLine >= record.firstLine) {
@@ -36,6 +37,7 @@ void RemoveUnused(model::AnalysisModel& model) {
   const Ranges procedures = UnreachedRanges(model);
   const std::vector<std::uint32_t> inPlace = model::KeysDeclaredInPlace(model);
   Ranges ranges;
+  ranges.reserve(procedures.size() + model.CodeNotes.size());
   std::size_t next = 0;  // the first procedure range not yet taken
   for (const model::CodeNote& note : model.CodeNotes) {
     if (!note.isDeclare || model::HasKey(inPlace, note.declareKey)) {

@@ -1,6 +1,8 @@
-// An allocator for big sequences of records: from 2 MiB on, memory comes in whole pages from
+// An allocator for big sequences of records: from 256 KiB on, memory comes in whole pages from
 // platform::AllocatePages (huge pages where the system has them), so that filling the
 // sequence costs a page fault per 2 MiB rather than per 4 KiB. Smaller sizes use the heap.
+// Note: page faults. On a virtual machine a fault can cost as much as clearing a 2 MiB page:
+// 256 KiB of small pages already costs more than one huge page, however little of it is used.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +15,7 @@
 namespace model {
 
 // Blocks of memory from this size on come in whole pages.
-inline constexpr std::size_t kPagesFrom = std::size_t{2} << 20;
+inline constexpr std::size_t kPagesFrom = std::size_t{256} << 10;
 
 template <class T>
 struct PageAllocator {

@@ -12,8 +12,10 @@ namespace model {
 
 namespace {
 
-// Shared blocks grow from 64 KiB to this size; memory from kPagesFrom on comes in whole pages.
-// The unused end of a block is never touched, so it costs address space, not memory.
+// The first shared block, 64 KiB, comes from the heap and serves a small project alone; the
+// next ones come in whole pages, from one huge page on, and grow to kLargestBlock. The unused
+// end of a block is never touched, so it costs address space, not memory.
+constexpr std::size_t kFirstPagedBlock = std::size_t{2} << 20;
 constexpr std::size_t kLargestBlock = std::size_t{32} << 20;
 
 }  // namespace
@@ -97,7 +99,9 @@ char* TextList::Reserve(std::size_t bytes) {
   blocks_.push_back(Allocate(nextBlock_));
   free_ = static_cast<char*>(blocks_.back().memory) + bytes;
   freeLeft_ = nextBlock_ - bytes;
-  if (nextBlock_ < kLargestBlock) {
+  if (nextBlock_ < kFirstPagedBlock) {
+    nextBlock_ = kFirstPagedBlock;
+  } else if (nextBlock_ < kLargestBlock) {
     nextBlock_ *= 2;
   }
   return static_cast<char*>(blocks_.back().memory);
@@ -136,7 +140,7 @@ void TextList::AppendOther(std::string_view text) {
   AppendEntry(at, text.size());
 }
 
-void TextList::RemoveRanges(const std::vector<std::pair<std::size_t, std::size_t>>& ranges) {
+void TextList::RemoveRanges(const IndexRanges& ranges) {
   if (ranges.empty()) {
     return;
   }

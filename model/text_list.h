@@ -10,7 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "model/page_allocator.h"
+
 namespace model {
+
+// 0-based inclusive index ranges of a TextList.
+using IndexRanges = PageVector<std::pair<std::size_t, std::size_t>>;
 
 class TextList {
  public:
@@ -68,7 +73,7 @@ class TextList {
 
   // Removes the texts of the given 0-based inclusive index ranges, which must be disjoint and
   // in ascending order; the rest keep their order. One pass, whatever the number of ranges.
-  void RemoveRanges(const std::vector<std::pair<std::size_t, std::size_t>>& ranges);
+  void RemoveRanges(const IndexRanges& ranges);
 
  private:
   // Each entry is one 64-bit word: the address of the text's bytes in the low 48 bits and its
