@@ -20,9 +20,8 @@ unsigned char LowerByte(unsigned char c) {
   return c;
 }
 
-// The kind named by the last four characters of the upper-cased keyword; none when none fits.
-std::optional<model::ProcedureKind> KindOf(std::string_view keyword) {
-  std::string_view tail = keyword.substr(keyword.size() - 4);
+// The kind named by the last four characters of the keyword, upper-cased; none when none fits.
+std::optional<model::ProcedureKind> KindOf(std::string_view tail) {
   if (tail == "DURE" || tail == "UREC") {
     return model::ProcedureKind::kPlain;
   }
@@ -80,16 +79,22 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   if (space == std::string_view::npos) {
     return false;
   }
-  std::string keyword = model::UpperCase(statement.substr(0, space));
+  // The keyword is "PROCEDURE" and more, so at least nine characters long.
+  std::string_view keyword = statement.substr(0, space);
   std::uint8_t returnType = 0;
   if (keyword[keyword.size() - 2] == '.') {
     returnType = LowerByte(static_cast<unsigned char>(statement[space - 1]));
-    keyword.resize(keyword.size() - 2);
+    keyword.remove_suffix(2);
   } else if (keyword.back() == '$') {
     returnType = 's';  // Procedure$ returns a string, as Procedure.s does
-    keyword.pop_back();
+    keyword.remove_suffix(1);
   }
-  const std::optional<model::ProcedureKind> kind = KindOf(keyword);
+  char tail[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    tail[i] = static_cast<char>(
+        model::UpperByte(static_cast<unsigned char>(keyword[keyword.size() - 4 + i])));
+  }
+  const std::optional<model::ProcedureKind> kind = KindOf(std::string_view(tail, 4));
   if (!kind) {
     return false;
   }
