@@ -11,6 +11,7 @@ Shapes:
   utf16      the typical shape saved as UTF-16LE
   utf8       the typical shape as UTF-8 with a mark and non-ASCII text
   manyfiles  20,000 small include files
+  winpaths   the manyfiles project with each include written as on Windows, "LIB\\F00000.PBI"
   nozero     one main file without any zero byte (the settings tail search reads it all)
 """
 import os
@@ -110,7 +111,9 @@ def removal(size):
     return {"main.pb": "".join(out)}
 
 
-def manyfiles(size):
+def manyfiles(size, windows=False):
+    """20,000 include files lib/f00000.pbi and on; `windows` writes each include in main.pb as
+    Windows users do, with a backslash and in upper case (the files on disk stay the same)."""
     files = 20000
     filler = max(1, (size // files - 120) // 42)
     rng = random.Random(3)
@@ -119,7 +122,8 @@ def manyfiles(size):
     for f in range(files):
         name = "F%d" % f
         result["lib/f%05d.pbi" % f] = procedure(name, "a.l, s$", body_lines(rng, [], filler, "m"))
-        main.append('XIncludeFile "lib/f%05d.pbi"\nF%d(1, "x")\n' % (f, f))
+        include = ("LIB\\F%05d.PBI" if windows else "lib/f%05d.pbi") % f
+        main.append('XIncludeFile "%s"\nF%d(1, "x")\n' % (include, f))
     result["main.pb"] = "".join(main)
     return result
 
@@ -157,6 +161,8 @@ def generate(shape, megabytes):
         return encode(removal(size), "ansi")
     if shape == "manyfiles":
         return encode(manyfiles(size), "ansi")
+    if shape == "winpaths":
+        return encode(manyfiles(size, windows=True), "ansi")
     if shape == "nozero":
         return encode(nozero(size), "ansi")
     raise SystemExit("unknown shape " + shape)
