@@ -54,6 +54,8 @@ struct FolderListing {
   ino_t inode = 0;
   timespec modified{};
   std::unordered_map<std::string, std::string> byLowerName;  // empty value: several names
+  // Read to its end (no error on the way).
+  bool complete = false;
   // Checked against the folder since a file was made or the kept answers were forgotten.
   bool checked = false;
 };
@@ -79,11 +81,18 @@ bool Same(const timespec& a, const timespec& b) {
 
 void ReadListing(const std::string& folder, FolderListing& listing) {
   listing.byLowerName.clear();
+  listing.complete = false;
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) {
     return;
   }
-  while (const dirent* entry = ::readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      listing.complete = errno == 0;
+      break;
+    }
     const std::string name = entry->d_name;
     auto [at, added] = listing.byLowerName.try_emplace(LowerName(name), name);
     if (!added) {
@@ -127,6 +136,36 @@ bool HasHighBytes(const std::string& text) {
     }
   }
   return false;
+}
+
+// What a listing of `folder` already at hand tells of `name` without asking the system:
+// kAbsent when no entry has that name in any letter case, kOne when exactly one has (it is put
+// in `entry`), kUnknown when the listing has not been checked since the disk last changed or
+// was not read whole, when several entries have the name, or for a name that the system
+// might match beyond ASCII letter case (one with bytes above 127) or that names no entry of
+// its own ("", "." and ".."). Where it knows, a stat() of folder + name finds the same: none,
+// or `entry` (on a system that ignores case, under the spelling asked for). Only a file
+// system whose listings hide names that open (such as /proc) would answer otherwise.
+enum class Listed { kUnknown, kAbsent, kOne };
+
+Listed LookInListing(const std::string& folder, const std::string& name, std::string& entry) {
+  if (name.empty() || name == "." || name == ".." || HasHighBytes(name)) {
+    return Listed::kUnknown;
+  }
+  const auto known = Listings().find(folder);
+  if (known == Listings().end() || !known->second.checked || !known->second.complete) {
+    return Listed::kUnknown;
+  }
+  const auto& byLowerName = known->second.byLowerName;
+  const auto found = byLowerName.find(LowerName(name));
+  if (found == byLowerName.end()) {
+    return Listed::kAbsent;
+  }
+  if (found->second.empty()) {
+    return Listed::kUnknown;
+  }
+  entry = found->second;
+  return Listed::kOne;
 }
 
 // The UTF-8 form of a Windows-1252 name.
@@ -274,8 +313,15 @@ std::string HostPathOfMissing(const std::string& path) {
         continue;
       }
     }
-    std::string candidate = built + part;  // the whole path is known to be missing
-    if (part != "." && part != ".." && (candidate == path || !Exists(candidate))) {
+    // A name looked up in this folder before is answered from its listing; the whole path is
+    // known to be missing.
+    std::string candidate = built + part;
+    std::string entry;
+    const Listed listed = LookInListing(built, part, entry);
+    if (listed == Listed::kOne) {
+      candidate = built + entry;
+    } else if (listed == Listed::kUnknown && part != "." && part != ".." &&
+               (candidate == path || !Exists(candidate))) {
       std::string other = FindOtherSpelling(built, part);
       if (!other.empty()) {
         candidate = built + other;
@@ -314,7 +360,13 @@ const Answer& Ask(const std::string& path) {
   struct stat st;
   if (added) {
     // The path as written is tried first: where it exists, the lookup would hand it back.
-    if (::stat(path.c_str(), &st) == 0) {
+    // Where its folder's listing is at hand and has no such name in any case (as for a name
+    // with a backslash in it), it is not asked for.
+    const std::size_t slash = path.rfind('/') + 1;  // 0 when there is none
+    std::string entry;
+    const bool absent =
+        LookInListing(path.substr(0, slash), path.substr(slash), entry) == Listed::kAbsent;
+    if (!absent && ::stat(path.c_str(), &st) == 0) {
       answer.host = path;
       Take(answer, st);
     } else {
