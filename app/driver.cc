@@ -30,6 +30,7 @@ std::string DefaultOutputPath(const std::string& sourcePath) {
 }
 
 void RunAnalysis(model::AnalysisModel& model, const Parameters& params) {
+  platform::ForgetPaths();  // a run sees the files as they are when it starts
   std::string sourcePath = params.first;
   std::string outputPath = params.second;
   if (sourcePath.empty()) {

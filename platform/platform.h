@@ -68,6 +68,13 @@ struct FileIdentity {
 // True when the path names an ordinary file (not a FIFO, device or directory) that exists.
 [[nodiscard]] bool IsRegularFile(const std::string& path);
 
+// What the three above tell about a path, and which file an open of it names, may be kept
+// from the first question on (POSIX keeps them: there a path written on Windows is looked up
+// folder by folder). The disk is then taken to change only through the opens for writing
+// below, and a file they create or write is seen as it is now. ForgetPaths drops what is
+// kept: call it where files may have changed otherwise, as at the start of a run.
+void ForgetPaths();
+
 // Each returns a handle, or 0 with the reason in LastErrorText().
 [[nodiscard]] int OpenForReading(const std::string& path);    // existing file, read only
 [[nodiscard]] int CreateForWriting(const std::string& path);  // created or emptied

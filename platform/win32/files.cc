@@ -89,6 +89,9 @@ bool IsRegularFile(const std::string& path) {
   return disk;
 }
 
+// Every question goes to the system: nothing is kept.
+void ForgetPaths() {}
+
 int OpenForReading(const std::string& path) {
   return OpenWith(path, GENERIC_READ, OPEN_EXISTING);
 }
