@@ -126,51 +126,70 @@ bool IsLineEndByte(char c) {
   return c == '\n' || c == '\r' || c == '\0';
 }
 
-const char* FindLineEnd(const char* q, const char* stop) {
+// The first line end byte from `q` on, or `stop`. Sets `high` when a byte of 0x80 or above
+// stands in front of it, so that a UTF-8 line of plain bytes needs no second look.
+char* FindLineEnd(char* q, const char* stop, bool& high) {
+  unsigned seen = 0;
   while (static_cast<std::size_t>(stop - q) >= Bytes16::kSize) {
     const Bytes16 bytes(q);
     const unsigned ends = bytes.Match('\n') | bytes.Match('\r') | bytes.Match('\0');
     if (ends != 0) {
-      return q + LowestSetBit(ends);
+      const unsigned end = LowestSetBit(ends);
+      seen |= bytes.High() & ((1u << end) - 1);
+      high = high || seen != 0;
+      return q + end;
     }
+    seen |= bytes.High();
     q += Bytes16::kSize;
   }
   while (q < stop && !IsLineEndByte(*q)) {
+    seen |= static_cast<unsigned char>(*q) >> 7;
     ++q;
   }
+  high = high || seen != 0;
   return q;
 }
+
+// The bytes of a line where they stand, in the block or in the caller's string; the caller
+// may change them in place. `high` tells whether any is 0x80 or above.
+struct LineBytes {
+  char* data;
+  std::size_t size;
+  bool high;
+};
 
 // Reads the raw bytes of one line of 1-byte units, consuming its line end. A line that lies
 // whole in the block is returned where it stands, valid until the next read of this file; one
 // that runs over the end of the block is gathered in `spill`.
-std::string_view ReadByteLine(BufferedFile& f, std::string& spill) {
+LineBytes ReadByteLine(BufferedFile& f, std::string& spill) {
   spill.clear();
   bool spilled = false;
+  bool high = false;
   for (;;) {
     if (!Fill(f, 1)) {
-      return spill;
+      return {spill.data(), spill.size(), high};
     }
-    const char* start = f.block + f.pos;
+    char* start = f.block + f.pos;
     const char* stop = f.block + f.len;
-    const char* q = FindLineEnd(start, stop);
-    f.pos = static_cast<std::size_t>(q - f.block);
+    const char* q = FindLineEnd(start, stop, high);
+    const auto length = static_cast<std::size_t>(q - start);
+    f.pos += length;
     if (q == stop) {
-      spill.append(start, q);
+      spill.append(start, length);
       spilled = true;
       continue;
     }
     if (spilled) {
-      spill.append(start, q);
+      spill.append(start, length);
     }
-    std::string_view line = spilled ? std::string_view(spill)
-                                    : std::string_view(start, static_cast<std::size_t>(q - start));
+    LineBytes line =
+        spilled ? LineBytes{spill.data(), spill.size(), high} : LineBytes{start, length, high};
     ++f.pos;
     if (*q == '\r') {
       if (f.pos == f.len && !spilled) {
         // The LF may stand in the next block, and filling it moves the bytes of this one.
-        spill.assign(start, q);
-        line = spill;
+        spill.assign(start, length);
+        line.data = spill.data();
       }
       if (Fill(f, 1) && f.block[f.pos] == '\n') {
         ++f.pos;
@@ -271,25 +290,36 @@ std::string_view ReadLine(int file, TextFormat format, std::string& buffer) {
   if (!f) {
     return buffer;
   }
-  static thread_local std::string raw;
   if (format == TextFormat::Utf16Le) {
+    static thread_local std::string raw;
     raw.clear();
     ReadUnitLine(*f, raw);
     DecodeUtf16Le(raw, buffer);
     return buffer;
   }
-  if (format == TextFormat::Utf8) {
-    DecodeUtf8(ReadByteLine(*f, raw), buffer);
-    return buffer;
+  LineBytes line = ReadByteLine(*f, buffer);
+  if (format == TextFormat::Utf8 && line.high) {
+    // The text takes the place of its bytes, where they stand. A line without a byte of 0x80
+    // or above (nor a zero byte, which ends a line) is its own text.
+    line.size = DecodeUtf8To(line.data, line.size, line.data);
+    if (line.data == buffer.data()) {
+      buffer.resize(line.size);
+    }
   }
-  return ReadByteLine(*f, buffer);
+  return {line.data, line.size};
 }
 
 namespace {
 
 // Writes one text and its line end in the format. Call with the files lock held.
 void WriteLineLocked(BufferedFile& f, std::string_view text, TextFormat format) {
-  if (format == TextFormat::Utf16Le) {
+  // A text whose longest encoded form fits in the block is encoded straight into it.
+  if (format == TextFormat::Utf8 && 2 * text.size() + 2 <= kBlockSize - f.len) {
+    f.len += EncodeUtf8To(text.data(), text.size(), f.block + f.len);
+    f.block[f.len] = '\r';
+    f.block[f.len + 1] = '\n';
+    f.len += 2;
+  } else if (format == TextFormat::Utf16Le) {
     static thread_local std::string bytes;
     bytes.clear();
     // A text the system cannot convert is written as its line end alone.
