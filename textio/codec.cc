@@ -256,23 +256,45 @@ void DecodeUtf16Le(std::string_view bytes, std::string& out) {
   out += platform::Utf16ToAnsi(units.data(), units.size());
 }
 
+bool WidenPlain(const char* text, std::size_t count, char* out) {
+  std::size_t i = 0;
+  for (; i + Bytes16::kSize <= count; i += Bytes16::kSize) {
+    const Bytes16 chunk(text + i);
+    if (chunk.High() != 0) {
+      return false;
+    }
+    chunk.StoreWidened(out + 2 * i);
+  }
+  if (i < count && count >= Bytes16::kSize) {
+    // The rest is the end of the last sixteen bytes, and the units in front of it are written
+    // again as they were.
+    const Bytes16 chunk(text + count - Bytes16::kSize);
+    if (chunk.High() != 0) {
+      return false;
+    }
+    chunk.StoreWidened(out + 2 * (count - Bytes16::kSize));
+    return true;
+  }
+  for (; i < count; ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      return false;
+    }
+    out[2 * i] = text[i];
+    out[2 * i + 1] = '\0';
+  }
+  return true;
+}
+
 bool EncodeUtf16Le(std::string_view text, std::string& out) {
   if (text.empty()) {
     return true;
   }
-  bool plain = true;
-  for (std::size_t i = 0; i < text.size() && plain; ++i) {
-    plain = static_cast<unsigned char>(text[i]) < 0x80;
-  }
-  if (plain) {  // see Note: plain lines in UTF-16
-    const std::size_t at = out.size();
-    out.resize(at + 2 * text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      out[at + 2 * i] = text[i];
-      out[at + 2 * i + 1] = '\0';
-    }
+  const std::size_t at = out.size();
+  out.resize(at + 2 * text.size());
+  if (WidenPlain(text.data(), text.size(), out.data() + at)) {  // see Note: plain lines in UTF-16
     return true;
   }
+  out.resize(at);
   std::u16string units;
   if (!platform::AnsiToUtf16(std::string(text), units)) {
     return false;

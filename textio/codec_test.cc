@@ -202,5 +202,26 @@ TEST(Utf16Le, RoundTripThroughTheAnsiCodePage) {
   EXPECT_EQ("-Ab~", text);
 }
 
+// Texts of every length up to three lanes widen unit by unit, and one byte from 80 anywhere
+// makes them not plain.
+TEST(WidenPlain, EveryLengthAndEveryPlace) {
+  for (std::size_t length = 0; length <= 48; ++length) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    const std::string text = Letters(length, 3);
+    std::string want;
+    for (char c : text) {
+      want += std::string{c, '\0'};
+    }
+    std::vector<char> out(2 * length);
+    ASSERT_TRUE(WidenPlain(text.data(), length, out.data()));
+    EXPECT_EQ(want, std::string(out.begin(), out.end()));
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string odd = text;
+      odd[at] = '\x80';
+      ASSERT_FALSE(WidenPlain(odd.data(), length, out.data())) << "0x80 at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textio

@@ -154,10 +154,10 @@ std::string Encoded(const Lines& lines, TextFormat format) {
   return bytes;
 }
 
-// Lines of UTF-8 whose line ends and non-plain characters stand at the block's first edge (the
-// mark comes first), read in place or spilled; and lines of many lengths, each with an E9
-// somewhere, written one after the other across many edges. Each case is read from its file
-// and written back to the same bytes.
+// Lines of UTF-8 and UTF-16 whose line ends and non-plain characters stand at the block's
+// first edge (the mark comes first), read in place, spilled or converted whole; and lines of
+// many lengths, each with an E9 somewhere, written one after the other across many edges.
+// Each case is read from its file and written back to the same bytes.
 TEST(ReadLine, UnicodeLinesAtBlockEdges) {
   struct Case {
     const char* name;
@@ -171,6 +171,7 @@ TEST(ReadLine, UnicodeLinesAtBlockEdges) {
     manyLengths.push_back(Letters(length, length) + e + Letters(length % 17));
   }
   const TextFormat utf8 = TextFormat::Utf8;
+  const TextFormat utf16 = TextFormat::Utf16Le;
   const Case cases[] = {
       // UTF-8, after a mark of 3 bytes.
       {"UTF-8 CR ends the block", utf8, {Letters(n - 4), Letters(3)}},
@@ -178,6 +179,15 @@ TEST(ReadLine, UnicodeLinesAtBlockEdges) {
       {"UTF-8 E9 split by the block's end", utf8, {Letters(n - 4) + e + Letters(5), "z"}},
       {"UTF-8 longer than two blocks", utf8, {Letters(10) + e + Letters(2 * n) + e, e}},
       {"UTF-8 many lengths", utf8, manyLengths},
+      // UTF-16, after a mark of 2 bytes.
+      {"UTF-16 CR ends the block", utf16, {Letters(n / 2 - 2), Letters(3)}},
+      {"UTF-16 CR ends the block, E9 in front", utf16, {Letters(n / 2 - 3) + e, Letters(3)}},
+      {"UTF-16 plain units fill the block", utf16, {Letters(n / 2 - 1), Letters(3)}},
+      {"UTF-16 E9 ends the block", utf16, {Letters(n / 2 - 2) + e + Letters(3), "z"}},
+      {"UTF-16 E9 begins the next block", utf16, {Letters(n / 2 - 1) + e + Letters(3), "z"}},
+      {"UTF-16 plain units then E9", utf16, {Letters(20) + e, Letters(9) + e, e}},
+      {"UTF-16 plain units over the edge then E9", utf16, {Letters(n + 5) + e, Letters(3)}},
+      {"UTF-16 many lengths", utf16, manyLengths},
   };
   testsupport::TempDir dir;
   for (const Case& c : cases) {
@@ -193,6 +203,44 @@ TEST(ReadLine, UnicodeLinesAtBlockEdges) {
     }
     EXPECT_TRUE(Close(file));
     EXPECT_EQ(bytes.substr(c.format == utf8 ? 3 : 2), dir.Read("out"));
+  }
+}
+
+// UTF-16 units that end a line or are not plain, standing inside a lane of eight units, and
+// a lone byte after the last unit of such lines.
+TEST(ReadLine, Utf16UnitsThatStopAPlainRun) {
+  struct Case {
+    const char* name;
+    std::string units;  // after the mark
+    Lines lines;
+  };
+  const auto wide = [](const std::string& text) {
+    std::string units;
+    for (char c : text) {
+      units += std::string{c, '\0'};
+    }
+    return units;
+  };
+  const std::string zero(2, '\0');
+  const Case cases[] = {
+      {"zero unit", wide(Letters(11)) + zero + wide(Letters(20)), {Letters(11), Letters(20)}},
+      {"CR then another unit",
+       wide(Letters(9) + "\r" + Letters(18) + "\n"),
+       {Letters(9), Letters(18)}},
+      // Two Thai letters the code page lacks, with the low byte of LF and of CR.
+      {"unit 0E0A is not a line end nor plain",
+       wide(Letters(10)) + "\x0A\x0E" + wide(Letters(5)),
+       {Letters(10) + "?" + Letters(5)}},
+      {"unit 0E0D is not CR", wide(Letters(3)) + "\r\x0E" + wide("b"), {Letters(3) + "?b"}},
+      {"lone byte after plain units", wide(Letters(20)) + "x", {Letters(20)}},
+      {"lone byte after E9", wide(Letters(20) + "\xE9") + "x", {Letters(20) + "\xE9"}},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadResult got = ReadAll(dir.Write("in", "\xFF\xFE" + c.units));
+    EXPECT_EQ(TextFormat::Utf16Le, got.format);
+    EXPECT_EQ(c.lines, got.lines);
   }
 }
 
