@@ -423,35 +423,54 @@ std::string_view ReadLine(int file, TextFormat format, std::string& buffer) {
 
 namespace {
 
-// Writes one text and its line end in the format. Call with the files lock held.
-void WriteLineLocked(BufferedFile& f, std::string_view text, TextFormat format) {
-  // A text whose longest encoded form fits in the block is encoded straight into it. (A text
-  // found not plain on the way leaves bytes past the pending ones, which count for nothing.)
-  const std::size_t room = kBlockSize - f.len;
-  if (format == TextFormat::Utf16Le && 2 * text.size() + 4 <= room &&
+// Note: encoding into the block
+// A text whose longest encoded form (two bytes for each of its bytes, in UTF-8 and UTF-16
+// alike) fits in the block is encoded straight into it; any other goes through a string. A
+// text found not plain on the way to UTF-16 leaves bytes past the pending ones, which count
+// for nothing.
+
+// Writes one text and its line end in UTF-16LE. Call with the files lock held.
+void WriteUtf16LineLocked(BufferedFile& f, std::string_view text) {
+  // See Note: encoding into the block.
+  if (2 * text.size() + 4 <= kBlockSize - f.len &&
       WidenPlain(text.data(), text.size(), f.block + f.len)) {
     std::memcpy(f.block + f.len + 2 * text.size(), "\r\0\n\0", 4);
     f.len += 2 * text.size() + 4;
-  } else if (format == TextFormat::Utf8 && 2 * text.size() + 2 <= room) {
+    return;
+  }
+  static thread_local std::string bytes;
+  bytes.clear();
+  // A text the system cannot convert is written as its line end alone.
+  if (!EncodeUtf16Le(text, bytes)) {
+    bytes.clear();
+  }
+  bytes.append("\r\0\n\0", 4);
+  WriteLocked(f, bytes.data(), bytes.size());
+}
+
+// Writes one text and its line end in UTF-8. Call with the files lock held.
+void WriteUtf8LineLocked(BufferedFile& f, std::string_view text) {
+  // See Note: encoding into the block.
+  if (2 * text.size() + 2 <= kBlockSize - f.len) {
     f.len += EncodeUtf8To(text.data(), text.size(), f.block + f.len);
     f.block[f.len] = '\r';
     f.block[f.len + 1] = '\n';
     f.len += 2;
-  } else if (format == TextFormat::Utf16Le) {
-    static thread_local std::string bytes;
-    bytes.clear();
-    // A text the system cannot convert is written as its line end alone.
-    if (!EncodeUtf16Le(text, bytes)) {
-      bytes.clear();
-    }
-    bytes.append("\r\0\n\0", 4);
-    WriteLocked(f, bytes.data(), bytes.size());
+    return;
+  }
+  static thread_local std::string bytes;
+  bytes.clear();
+  EncodeUtf8(text, bytes);
+  bytes.append("\r\n");
+  WriteLocked(f, bytes.data(), bytes.size());
+}
+
+// Writes one text and its line end in the format. Call with the files lock held.
+void WriteLineLocked(BufferedFile& f, std::string_view text, TextFormat format) {
+  if (format == TextFormat::Utf16Le) {
+    WriteUtf16LineLocked(f, text);
   } else if (format == TextFormat::Utf8) {
-    static thread_local std::string bytes;
-    bytes.clear();
-    EncodeUtf8(text, bytes);
-    bytes.append("\r\n");
-    WriteLocked(f, bytes.data(), bytes.size());
+    WriteUtf8LineLocked(f, text);
   } else if (f.len + text.size() + 2 <= kBlockSize) {
     std::memcpy(f.block + f.len, text.data(), text.size());
     f.block[f.len + text.size()] = '\r';
