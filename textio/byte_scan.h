@@ -44,8 +44,9 @@ inline void Prefetch(const void* address) {
 }
 
 // Sixteen bytes looked at together. Match gives a bit per byte, bit i for the byte at i, set
-// where it equals the given byte: a compare and a mask with SSE2 (every x86-64 build), a loop
-// elsewhere.
+// where it equals the given byte, and High one set where the byte is 0x80 or above: a compare
+// and a mask with SSE2 (every x86-64 build), a loop elsewhere. The stores copy the bytes out,
+// as they are, as the low bytes of sixteen 2-byte units, or keeping every second byte.
 class Bytes16 {
  public:
   static constexpr std::size_t kSize = 16;
@@ -65,6 +66,48 @@ class Bytes16 {
       mask |= static_cast<unsigned>(bytes_[i] == byte) << i;
     }
     return mask;
+#endif
+  }
+  [[nodiscard]] unsigned High() const {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_epi8(bytes_));
+#else
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < kSize; ++i) {
+      mask |= static_cast<unsigned>(static_cast<unsigned char>(bytes_[i]) >> 7) << i;
+    }
+    return mask;
+#endif
+  }
+  // Writes the sixteen bytes to `at`.
+  void Store(char* at) const {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes_);
+#else
+    std::memcpy(at, bytes_, kSize);
+#endif
+  }
+  // Writes thirty-two bytes to `at`: each byte followed by a zero byte.
+  void StoreWidened(char* at) const {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(bytes_, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kSize), _mm_unpackhi_epi8(bytes_, zero));
+#else
+    for (std::size_t i = 0; i < kSize; ++i) {
+      at[2 * i] = bytes_[i];
+      at[2 * i + 1] = '\0';
+    }
+#endif
+  }
+  // Writes eight bytes to `at`: the bytes at even places. Every byte at an odd place must be 0.
+  void StoreEvenBytes(char* at) const {
+#if defined(__SSE2__)
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(bytes_, bytes_));
+#else
+    for (std::size_t i = 0; i < kSize / 2; ++i) {
+      at[i] = bytes_[2 * i];
+    }
 #endif
   }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace textio {
 namespace {
 
@@ -48,6 +50,52 @@ TEST(Bytes16, MatchesExactlyTheEqualBytes) {
             << "sought " << sought << " value " << value << " position " << position;
       }
     }
+  }
+}
+
+// Every byte value in every position: bit i of High is set exactly when byte i is 0x80 or
+// above, among fillers on either side of that line.
+TEST(Bytes16, HighFlagsExactlyTheBytesFrom80) {
+  for (unsigned value = 0; value < 256; ++value) {
+    for (unsigned position = 0; position < Bytes16::kSize; ++position) {
+      char bytes[Bytes16::kSize];
+      for (unsigned i = 0; i < Bytes16::kSize; ++i) {
+        bytes[i] = static_cast<char>(i % 3 == 0 ? 0x80 : 0x7F);
+      }
+      bytes[position] = static_cast<char>(value);
+      unsigned want = 0;
+      for (unsigned i = 0; i < Bytes16::kSize; ++i) {
+        want |= (static_cast<unsigned char>(bytes[i]) >= 0x80 ? 1u : 0u) << i;
+      }
+      ASSERT_EQ(want, Bytes16(bytes).High()) << "value " << value << " position " << position;
+    }
+  }
+}
+
+// Each store writes its bytes in order, and not one byte more.
+TEST(Bytes16, StoresInOrderAndNoFurther) {
+  const std::string bytes = "abcdefghijklmn\x80\xFF";
+  const std::string units("a\0b\0c\0d\0e\0f\0g\0\x7F\0", Bytes16::kSize);
+  struct Case {
+    const char* name;
+    std::string in;
+    void (Bytes16::*store)(char*) const;
+    std::string want;
+  };
+  std::string widened;
+  for (char c : bytes) {
+    widened += std::string{c, '\0'};
+  }
+  const Case cases[] = {
+      {"as they are", bytes, &Bytes16::Store, bytes},
+      {"widened", bytes, &Bytes16::StoreWidened, widened},
+      {"even bytes", units, &Bytes16::StoreEvenBytes, "abcdefg\x7F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out(2 * Bytes16::kSize + 1, '#');
+    (Bytes16(c.in.data()).*c.store)(out.data());
+    EXPECT_EQ(c.want + std::string(out.size() - c.want.size(), '#'), out);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "textio/codec.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
@@ -29,6 +30,20 @@ MarkMatch MatchMark(std::string_view head) {
   return {TextFormat::Ansi, 0};
 }
 
+namespace {
+
+// Copies a few bytes to `out`, which may stand in front of them and overlap them.
+void CopyForward(const char* bytes, std::size_t count, char* out) {
+  if (out == bytes) {
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = bytes[i];
+  }
+}
+
+}  // namespace
+
 // Note: UTF-8 decoding
 // Each byte value stands for the code point of the same number (ISO-8859-1), so only U+0000 to
 // U+00FF can be read. A piece that cannot be read becomes a single "?" and decoding goes on, so
@@ -36,29 +51,49 @@ MarkMatch MatchMark(std::string_view head) {
 // a lead byte with its valid continuation bytes when the sequence is cut short (at the line end
 // or by a byte outside 80..BF, where decoding resumes); a complete sequence above U+00FF.
 // Overlong forms count for their value (C1 81 is "A"), and a value of 0 ends the text.
-void DecodeUtf8(std::string_view bytes, std::string& out) {
-  const std::size_t n = bytes.size();
+// Every piece gives one byte of text at most, so the text is written behind the bytes still to
+// be read and may take their place.
+std::size_t DecodeUtf8To(const char* bytes, std::size_t count, char* out) {
   std::size_t i = 0;
-  while (i < n) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
+  std::size_t o = 0;
+  while (i < count) {
+    // Plain bytes go over as they are, sixteen at a time.
+    const std::size_t left = count - i;
+    if (left >= Bytes16::kSize) {
+      const Bytes16 chunk(bytes + i);
+      const unsigned stop = chunk.High() | chunk.Match('\0');
+      if (stop == 0) {
+        chunk.Store(out + o);
+        i += Bytes16::kSize;
+        o += Bytes16::kSize;
+        continue;
+      }
+      const std::size_t run = LowestSetBit(stop);
+      CopyForward(bytes + i, run, out + o);
+      i += run;
+      o += run;
+    } else if (count >= Bytes16::kSize) {
+      // The rest is the end of the last sixteen bytes. (The text may have taken the place of
+      // the bytes in front of it.)
+      const Bytes16 chunk(bytes + count - Bytes16::kSize);
+      if ((chunk.High() | chunk.Match('\0')) >> (Bytes16::kSize - left) == 0) {
+        CopyForward(bytes + i, left, out + o);
+        return o + left;
+      }
+    }
+    const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      // A run of plain bytes goes over at once.
-      std::size_t run = i;
-      while (run + 8 <= n) {
-        const std::uint64_t word = WordAt(bytes.data() + run);
-        if (((word & kHighBits) | BytesEqual(word, 0)) != 0) {
-          break;
-        }
-        run += 8;
+      if (b == 0) {
+        return o;
       }
-      while (run < n && static_cast<unsigned char>(bytes[run]) < 0x80 && bytes[run] != '\0') {
-        ++run;
-      }
-      out.append(bytes.data() + i, run - i);
-      if (run < n && bytes[run] == '\0') {
-        return;
-      }
-      i = run;
+      out[o++] = bytes[i++];
+      continue;
+    }
+    const auto next = i + 1 < count ? static_cast<unsigned char>(bytes[i + 1]) : 0u;
+    if ((b == 0xC2 || b == 0xC3) && (next & 0xC0u) == 0x80) {
+      // U+0080 to U+00FF, the common case, in short.
+      out[o++] = static_cast<char>(((b & 0x1Fu) << 6) | (next & 0x3Fu));
+      i += 2;
       continue;
     }
     std::size_t follow;
@@ -73,13 +108,13 @@ void DecodeUtf8(std::string_view bytes, std::string& out) {
       follow = 3;
       value = b & 0x07u;
     } else {
-      out.push_back('?');
+      out[o++] = '?';
       ++i;
       continue;
     }
     std::size_t got = 0;
-    while (got < follow && i + 1 + got < n) {
-      unsigned char c = static_cast<unsigned char>(bytes[i + 1 + got]);
+    while (got < follow && i + 1 + got < count) {
+      const auto c = static_cast<unsigned char>(bytes[i + 1 + got]);
       if (c < 0x80 || c > 0xBF) {
         break;
       }
@@ -88,34 +123,109 @@ void DecodeUtf8(std::string_view bytes, std::string& out) {
     }
     i += 1 + got;
     if (got < follow || value > 0xFF) {
-      out.push_back('?');
+      out[o++] = '?';
       continue;
     }
     if (value == 0) {
-      return;
+      return o;
     }
-    out.push_back(static_cast<char>(value));
+    out[o++] = static_cast<char>(value);
   }
+  return o;
+}
+
+void DecodeUtf8(std::string_view bytes, std::string& out) {
+  const std::size_t at = out.size();
+  out.resize(at + bytes.size());
+  out.resize(at + DecodeUtf8To(bytes.data(), bytes.size(), out.data() + at));
+}
+
+namespace {
+
+// Copies fewer than sixteen bytes to `out` when none is 0x80 or above; false (and nothing
+// written) otherwise. Two loads of four or eight bytes that may overlap look at them all.
+bool CopyShortPlain(const char* text, std::size_t count, char* out) {
+  if (count >= 8) {
+    const std::uint64_t head = WordAt(text);
+    const std::uint64_t tail = WordAt(text + count - 8);
+    if (((head | tail) & kHighBits) != 0) {
+      return false;
+    }
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + count - 8, &tail, 8);
+    return true;
+  }
+  if (count >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + count - 4, 4);
+    if (((head | tail) & 0x80808080u) != 0) {
+      return false;
+    }
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + count - 4, &tail, 4);
+    return true;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = text[i];
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t EncodeUtf8To(const char* text, std::size_t count, char* out) {
+  if (count < Bytes16::kSize && CopyShortPlain(text, count, out)) {
+    return count;
+  }
+  std::size_t i = 0;
+  std::size_t o = 0;
+  while (i < count) {
+    // Plain bytes go over as they are, sixteen at a time; the store may write bytes past those
+    // in front of the first high one, which later ones overwrite.
+    const std::size_t left = count - i;
+    if (left >= Bytes16::kSize) {
+      const Bytes16 chunk(text + i);
+      chunk.Store(out + o);
+      const unsigned high = chunk.High();
+      if (high == 0) {
+        i += Bytes16::kSize;
+        o += Bytes16::kSize;
+        continue;
+      }
+      i += LowestSetBit(high);
+      o += LowestSetBit(high);
+    } else if (count >= Bytes16::kSize) {
+      // The last sixteen bytes: when all are plain, those in front of `i` went over as they
+      // are, and the store writes them again.
+      const std::size_t back = Bytes16::kSize - left;
+      const Bytes16 chunk(text + count - Bytes16::kSize);
+      if (chunk.High() == 0) {
+        chunk.Store(out + o - back);
+        return o + left;
+      }
+    }
+    const auto b = static_cast<unsigned char>(text[i++]);
+    if (b < 0x80) {
+      out[o++] = static_cast<char>(b);
+    } else {
+      out[o++] = static_cast<char>(0xC0 | (b >> 6));
+      out[o++] = static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return o;
 }
 
 void EncodeUtf8(std::string_view text, std::string& out) {
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    // A run of plain bytes goes over at once.
-    std::size_t run = i;
-    while (run < n && static_cast<unsigned char>(text[run]) < 0x80) {
-      ++run;
-    }
-    out.append(text.data() + i, run - i);
-    if (run == n) {
-      return;
-    }
-    const auto b = static_cast<unsigned char>(text[run]);
-    out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-    out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-    i = run + 1;
-  }
+  const std::size_t at = out.size();
+  out.resize(at + 2 * text.size());
+  out.resize(at + EncodeUtf8To(text.data(), text.size(), out.data() + at));
 }
 
 // Note: plain lines in UTF-16. Every ANSI code page agrees with ASCII on the characters below
@@ -146,23 +256,45 @@ void DecodeUtf16Le(std::string_view bytes, std::string& out) {
   out += platform::Utf16ToAnsi(units.data(), units.size());
 }
 
+bool WidenPlain(const char* text, std::size_t count, char* out) {
+  std::size_t i = 0;
+  for (; i + Bytes16::kSize <= count; i += Bytes16::kSize) {
+    const Bytes16 chunk(text + i);
+    if (chunk.High() != 0) {
+      return false;
+    }
+    chunk.StoreWidened(out + 2 * i);
+  }
+  if (i < count && count >= Bytes16::kSize) {
+    // The rest is the end of the last sixteen bytes, and the units in front of it are written
+    // again as they were.
+    const Bytes16 chunk(text + count - Bytes16::kSize);
+    if (chunk.High() != 0) {
+      return false;
+    }
+    chunk.StoreWidened(out + 2 * (count - Bytes16::kSize));
+    return true;
+  }
+  for (; i < count; ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      return false;
+    }
+    out[2 * i] = text[i];
+    out[2 * i + 1] = '\0';
+  }
+  return true;
+}
+
 bool EncodeUtf16Le(std::string_view text, std::string& out) {
   if (text.empty()) {
     return true;
   }
-  bool plain = true;
-  for (std::size_t i = 0; i < text.size() && plain; ++i) {
-    plain = static_cast<unsigned char>(text[i]) < 0x80;
-  }
-  if (plain) {  // see Note: plain lines in UTF-16
-    const std::size_t at = out.size();
-    out.resize(at + 2 * text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      out[at + 2 * i] = text[i];
-      out[at + 2 * i + 1] = '\0';
-    }
+  const std::size_t at = out.size();
+  out.resize(at + 2 * text.size());
+  if (WidenPlain(text.data(), text.size(), out.data() + at)) {  // see Note: plain lines in UTF-16
     return true;
   }
+  out.resize(at);
   std::u16string units;
   if (!platform::AnsiToUtf16(std::string(text), units)) {
     return false;

@@ -3,9 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace textio {
 namespace {
+
+// `count` plain letters, from the `first` one on, so that a byte out of place shows.
+std::string Letters(std::size_t count, std::size_t first) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    text += static_cast<char>('a' + (first + i) % 26);
+  }
+  return text;
+}
+
+// The text of UTF-8 bytes decoded where they stand.
+std::string DecodedInPlace(std::string bytes) {
+  bytes.resize(DecodeUtf8To(bytes.data(), bytes.size(), bytes.data()));
+  return bytes;
+}
+
+// The same into room of exactly their length elsewhere.
+std::string DecodedApart(const std::string& bytes) {
+  std::vector<char> out(bytes.size());
+  return std::string(out.data(), DecodeUtf8To(bytes.data(), bytes.size(), out.data()));
+}
 
 TEST(MatchMark, Table) {
   struct Case {
@@ -75,9 +97,71 @@ TEST(DecodeUtf8, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string out;
+    std::string out = "-";
     DecodeUtf8(c.bytes, out);
-    EXPECT_EQ(c.text, out);
+    EXPECT_EQ("-" + c.text, out);
+    EXPECT_EQ(c.text, DecodedInPlace(c.bytes));
+  }
+}
+
+// Decoding sixteen bytes at a time must not care where a piece stands among them: each piece
+// goes in every place of a plain line of up to three lanes, with plain bytes after it from
+// none to more than a lane, so that it meets the first, the last and the partial lane.
+TEST(DecodeUtf8, PiecesInEveryPlace) {
+  struct Piece {
+    const char* name;
+    std::string bytes;
+    std::string text;
+    bool ends;  // the text ends in front of the piece
+  };
+  const Piece pieces[] = {
+      {"nothing", "", "", false},
+      {"two-byte", "\xC3\xA9", "\xE9", false},
+      {"two bytes, two pieces", "\xC2\x80\xC3\xBF", "\x80\xFF", false},
+      {"three-byte above FF", "\xE2\x82\xAC", "?", false},
+      {"stray continuation", "\x80", "?", false},
+      {"overlong A", "\xC1\x81", "A", false},
+      {"lead cut short by a plain byte", "\xC3", "?", false},
+      {"zero byte", std::string(1, '\0'), "", true},
+      {"overlong zero", "\xC0\x80", "", true},
+  };
+  for (const Piece& piece : pieces) {
+    for (std::size_t before = 0; before <= 40; ++before) {
+      for (std::size_t after : {0u, 1u, 2u, 15u, 16u, 17u, 31u}) {
+        SCOPED_TRACE(std::string(piece.name) + " after " + std::to_string(before) +
+                     " bytes, before " + std::to_string(after));
+        const std::string head = Letters(before, 0);
+        const std::string tail = Letters(after, 7);
+        const std::string bytes = head + piece.bytes + tail;
+        const std::string want = piece.ends ? head : head + piece.text + tail;
+        ASSERT_EQ(want, DecodedInPlace(bytes));
+        ASSERT_EQ(want, DecodedApart(bytes));
+      }
+    }
+  }
+}
+
+// Every byte from 80 in every place of plain texts of up to three lanes, alone or two in a row,
+// and plain texts of every length: the text written into room for exactly twice its length.
+TEST(EncodeUtf8, HighBytesInEveryPlace) {
+  for (const std::string high : {"", "\x80", "\xE9\xFF"}) {
+    for (std::size_t before = 0; before <= 40; ++before) {
+      for (std::size_t after : {0u, 1u, 2u, 7u, 8u, 15u, 16u, 17u, 31u}) {
+        SCOPED_TRACE(testing::PrintToString(high) + " after " + std::to_string(before) +
+                     " bytes, before " + std::to_string(after));
+        const std::string text = Letters(before, 0) + high + Letters(after, 7);
+        std::string want = Letters(before, 0);
+        for (char c : high) {
+          const auto b = static_cast<unsigned char>(c);
+          want +=
+              std::string{static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
+        }
+        want += Letters(after, 7);
+        std::vector<char> out(2 * text.size());
+        const std::size_t length = EncodeUtf8To(text.data(), text.size(), out.data());
+        ASSERT_EQ(want, std::string(out.data(), length));
+      }
+    }
   }
 }
 
@@ -116,6 +200,27 @@ TEST(Utf16Le, RoundTripThroughTheAnsiCodePage) {
   text = "-";
   DecodeUtf16Le(bytes.substr(1), text);
   EXPECT_EQ("-Ab~", text);
+}
+
+// Texts of every length up to three lanes widen unit by unit, and one byte from 80 anywhere
+// makes them not plain.
+TEST(WidenPlain, EveryLengthAndEveryPlace) {
+  for (std::size_t length = 0; length <= 48; ++length) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    const std::string text = Letters(length, 3);
+    std::string want;
+    for (char c : text) {
+      want += std::string{c, '\0'};
+    }
+    std::vector<char> out(2 * length);
+    ASSERT_TRUE(WidenPlain(text.data(), length, out.data()));
+    EXPECT_EQ(want, std::string(out.begin(), out.end()));
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string odd = text;
+      odd[at] = '\x80';
+      ASSERT_FALSE(WidenPlain(odd.data(), length, out.data())) << "0x80 at " << at;
+    }
+  }
 }
 
 }  // namespace

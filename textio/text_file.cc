@@ -1,5 +1,6 @@
 #include "textio/text_file.h"
 
+#include <cassert>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -126,51 +127,70 @@ bool IsLineEndByte(char c) {
   return c == '\n' || c == '\r' || c == '\0';
 }
 
-const char* FindLineEnd(const char* q, const char* stop) {
+// The first line end byte from `q` on, or `stop`. Sets `high` when a byte of 0x80 or above
+// stands in front of it, so that a UTF-8 line of plain bytes needs no second look.
+char* FindLineEnd(char* q, const char* stop, bool& high) {
+  unsigned seen = 0;
   while (static_cast<std::size_t>(stop - q) >= Bytes16::kSize) {
     const Bytes16 bytes(q);
     const unsigned ends = bytes.Match('\n') | bytes.Match('\r') | bytes.Match('\0');
     if (ends != 0) {
-      return q + LowestSetBit(ends);
+      const unsigned end = LowestSetBit(ends);
+      seen |= bytes.High() & ((1u << end) - 1);
+      high = high || seen != 0;
+      return q + end;
     }
+    seen |= bytes.High();
     q += Bytes16::kSize;
   }
   while (q < stop && !IsLineEndByte(*q)) {
+    seen |= static_cast<unsigned char>(*q) >> 7;
     ++q;
   }
+  high = high || seen != 0;
   return q;
 }
+
+// The bytes of a line where they stand, in the block or in the caller's string; the caller
+// may change them in place. `high` tells whether any is 0x80 or above.
+struct LineBytes {
+  char* data;
+  std::size_t size;
+  bool high;
+};
 
 // Reads the raw bytes of one line of 1-byte units, consuming its line end. A line that lies
 // whole in the block is returned where it stands, valid until the next read of this file; one
 // that runs over the end of the block is gathered in `spill`.
-std::string_view ReadByteLine(BufferedFile& f, std::string& spill) {
+LineBytes ReadByteLine(BufferedFile& f, std::string& spill) {
   spill.clear();
   bool spilled = false;
+  bool high = false;
   for (;;) {
     if (!Fill(f, 1)) {
-      return spill;
+      return {spill.data(), spill.size(), high};
     }
-    const char* start = f.block + f.pos;
+    char* start = f.block + f.pos;
     const char* stop = f.block + f.len;
-    const char* q = FindLineEnd(start, stop);
-    f.pos = static_cast<std::size_t>(q - f.block);
+    const char* q = FindLineEnd(start, stop, high);
+    const auto length = static_cast<std::size_t>(q - start);
+    f.pos += length;
     if (q == stop) {
-      spill.append(start, q);
+      spill.append(start, length);
       spilled = true;
       continue;
     }
     if (spilled) {
-      spill.append(start, q);
+      spill.append(start, length);
     }
-    std::string_view line = spilled ? std::string_view(spill)
-                                    : std::string_view(start, static_cast<std::size_t>(q - start));
+    LineBytes line =
+        spilled ? LineBytes{spill.data(), spill.size(), high} : LineBytes{start, length, high};
     ++f.pos;
     if (*q == '\r') {
       if (f.pos == f.len && !spilled) {
         // The LF may stand in the next block, and filling it moves the bytes of this one.
-        spill.assign(start, q);
-        line = spill;
+        spill.assign(start, length);
+        line.data = spill.data();
       }
       if (Fill(f, 1) && f.block[f.pos] == '\n') {
         ++f.pos;
@@ -180,38 +200,153 @@ std::string_view ReadByteLine(BufferedFile& f, std::string& spill) {
   }
 }
 
-unsigned UnitAt(const BufferedFile& f, std::size_t at) {
-  return static_cast<unsigned char>(f.block[at]) |
-         (static_cast<unsigned>(static_cast<unsigned char>(f.block[at + 1])) << 8);
+unsigned UnitAt(const char* at) {
+  return static_cast<unsigned char>(at[0]) |
+         (static_cast<unsigned>(static_cast<unsigned char>(at[1])) << 8);
 }
 
-// The same for 2-byte little-endian units, always gathered in `raw`; a lone last byte of the
-// file is dropped.
-void ReadUnitLine(BufferedFile& f, std::string& raw) {
+bool IsLineEndUnit(unsigned unit) {
+  return unit == '\n' || unit == '\r' || unit == 0;
+}
+
+constexpr unsigned kEvenBits = 0x5555u;
+constexpr unsigned kOddBits = 0xAAAAu;
+
+// Sixteen bytes taken as eight 2-byte units: a mask with bit 2k set where unit k ends a line.
+// `zero` is the chunk's Match of the zero byte.
+unsigned UnitLineEnds(const Bytes16& chunk, unsigned zero) {
+  return (zero | chunk.Match('\r') | chunk.Match('\n')) & (zero >> 1) & kEvenBits;
+}
+
+// The 0-based index of the first of `count` units at `units` that ends a line; `count` if none.
+std::size_t FindUnitLineEnd(const char* units, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + Bytes16::kSize / 2 <= count; i += Bytes16::kSize / 2) {
+    const Bytes16 chunk(units + 2 * i);
+    const unsigned ends = UnitLineEnds(chunk, chunk.Match('\0'));
+    if (ends != 0) {
+      return i + LowestSetBit(ends) / 2;
+    }
+  }
+  while (i < count && !IsLineEndUnit(UnitAt(units + 2 * i))) {
+    ++i;
+  }
+  return i;
+}
+
+// Note: plain UTF-16 lines in place
+// Most lines of a UTF-16 file hold plain units only (see "Note: plain lines in UTF-16" in
+// codec.cc), and such a line is narrowed where it stands: the low byte of its unit k goes to
+// byte k from the line's start, always behind the units still to be read, and the line is
+// handed out from the block as an 8-bit line is. A line with any other unit is gathered as it
+// stands in the file and converted whole, its plain start widened back first.
+
+// Narrows the `count` units at `units` in place, up to the first that ends a line or is not
+// plain; returns how many it narrowed.
+std::size_t NarrowPlainUnits(char* units, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + Bytes16::kSize / 2 <= count; i += Bytes16::kSize / 2) {
+    const Bytes16 chunk(units + 2 * i);
+    const unsigned zero = chunk.Match('\0');
+    // A unit is plain when its low byte is below 0x80 and its high byte is 0.
+    const unsigned stop = UnitLineEnds(chunk, zero) | chunk.High() | (~zero & kOddBits);
+    if (stop != 0) {
+      const std::size_t plain = i + LowestSetBit(stop) / 2;
+      if (i + Bytes16::kSize / 2 <= 2 * plain) {
+        // The eight bytes stored end at or before the unit that stopped the run (at byte
+        // 2 * plain); those past the narrowed units are of no further use.
+        chunk.StoreEvenBytes(units + i);
+        return plain;
+      }
+      for (; i < plain; ++i) {
+        units[i] = units[2 * i];
+      }
+      return plain;
+    }
+    chunk.StoreEvenBytes(units + i);
+  }
+  for (; i < count; ++i) {
+    const unsigned unit = UnitAt(units + 2 * i);
+    if (unit >= 0x80 || IsLineEndUnit(unit)) {
+      return i;
+    }
+    units[i] = units[2 * i];
+  }
+  return count;
+}
+
+// Finishes a line with a unit that is not plain, whose start `narrowed` was read already; the
+// line is converted into `buffer` (which `narrowed` may be). See Note: plain UTF-16 lines in
+// place.
+std::string_view ReadMixedUnitLine(BufferedFile& f, std::string_view narrowed,
+                                   std::string& buffer) {
+  static thread_local std::string raw;
+  raw.resize(2 * narrowed.size());
+  [[maybe_unused]] const bool plain = WidenPlain(narrowed.data(), narrowed.size(), raw.data());
+  assert(plain);
   for (;;) {
     if (!Fill(f, 2)) {
       f.pos = f.len;  // a byte that does not complete a unit
-      return;
+      break;
     }
-    std::size_t q = f.pos;
-    unsigned unit = 0;
-    while (q + 2 <= f.len) {
-      unit = UnitAt(f, q);
-      if (unit == 0 || unit == '\r' || unit == '\n') {
-        break;
-      }
-      q += 2;
-    }
-    raw.append(f.block + f.pos, f.block + q);
-    f.pos = q;
-    if (q + 2 > f.len) {
+    const std::size_t count = (f.len - f.pos) / 2;
+    const std::size_t end = FindUnitLineEnd(f.block + f.pos, count);
+    raw.append(f.block + f.pos, 2 * end);
+    f.pos += 2 * end;
+    if (end == count) {
       continue;
     }
+    const unsigned unit = UnitAt(f.block + f.pos);
     f.pos += 2;
-    if (unit == '\r' && Fill(f, 2) && UnitAt(f, f.pos) == '\n') {
+    if (unit == '\r' && Fill(f, 2) && UnitAt(f.block + f.pos) == '\n') {
       f.pos += 2;
     }
-    return;
+    break;
+  }
+  buffer.clear();
+  DecodeUtf16Le(raw, buffer);
+  return buffer;
+}
+
+// The same as ReadByteLine for 2-byte little-endian units, narrowed to 8-bit text; a lone last
+// byte of the file is dropped. See Note: plain UTF-16 lines in place.
+std::string_view ReadUnitLine(BufferedFile& f, std::string& spill) {
+  spill.clear();
+  bool spilled = false;
+  for (;;) {
+    if (!Fill(f, 2)) {
+      f.pos = f.len;  // a byte that does not complete a unit
+      return spill;
+    }
+    char* start = f.block + f.pos;
+    const std::size_t count = (f.len - f.pos) / 2;
+    const std::size_t plain = NarrowPlainUnits(start, count);
+    f.pos += 2 * plain;
+    if (plain == count) {
+      spill.append(start, plain);
+      spilled = true;
+      continue;
+    }
+    if (spilled) {
+      spill.append(start, plain);
+    }
+    std::string_view line = spilled ? std::string_view(spill) : std::string_view(start, plain);
+    const unsigned unit = UnitAt(f.block + f.pos);
+    if (!IsLineEndUnit(unit)) {
+      return ReadMixedUnitLine(f, line, spill);
+    }
+    f.pos += 2;
+    if (unit == '\r') {
+      if (f.len - f.pos < 2 && !spilled) {
+        // The LF may stand in the next block, and filling it moves the bytes of this one.
+        spill.assign(start, plain);
+        line = spill;
+      }
+      if (Fill(f, 2) && UnitAt(f.block + f.pos) == '\n') {
+        f.pos += 2;
+      }
+    }
+    return line;
   }
 }
 
@@ -271,39 +406,71 @@ std::string_view ReadLine(int file, TextFormat format, std::string& buffer) {
   if (!f) {
     return buffer;
   }
-  static thread_local std::string raw;
   if (format == TextFormat::Utf16Le) {
-    raw.clear();
-    ReadUnitLine(*f, raw);
-    DecodeUtf16Le(raw, buffer);
-    return buffer;
+    return ReadUnitLine(*f, buffer);
   }
-  if (format == TextFormat::Utf8) {
-    DecodeUtf8(ReadByteLine(*f, raw), buffer);
-    return buffer;
+  LineBytes line = ReadByteLine(*f, buffer);
+  if (format == TextFormat::Utf8 && line.high) {
+    // The text takes the place of its bytes, where they stand. A line without a byte of 0x80
+    // or above (nor a zero byte, which ends a line) is its own text.
+    line.size = DecodeUtf8To(line.data, line.size, line.data);
+    if (line.data == buffer.data()) {
+      buffer.resize(line.size);
+    }
   }
-  return ReadByteLine(*f, buffer);
+  return {line.data, line.size};
 }
 
 namespace {
 
+// Note: encoding into the block
+// A text whose longest encoded form (two bytes for each of its bytes, in UTF-8 and UTF-16
+// alike) fits in the block is encoded straight into it; any other goes through a string. A
+// text found not plain on the way to UTF-16 leaves bytes past the pending ones, which count
+// for nothing.
+
+// Writes one text and its line end in UTF-16LE. Call with the files lock held.
+void WriteUtf16LineLocked(BufferedFile& f, std::string_view text) {
+  // See Note: encoding into the block.
+  if (2 * text.size() + 4 <= kBlockSize - f.len &&
+      WidenPlain(text.data(), text.size(), f.block + f.len)) {
+    std::memcpy(f.block + f.len + 2 * text.size(), "\r\0\n\0", 4);
+    f.len += 2 * text.size() + 4;
+    return;
+  }
+  static thread_local std::string bytes;
+  bytes.clear();
+  // A text the system cannot convert is written as its line end alone.
+  if (!EncodeUtf16Le(text, bytes)) {
+    bytes.clear();
+  }
+  bytes.append("\r\0\n\0", 4);
+  WriteLocked(f, bytes.data(), bytes.size());
+}
+
+// Writes one text and its line end in UTF-8. Call with the files lock held.
+void WriteUtf8LineLocked(BufferedFile& f, std::string_view text) {
+  // See Note: encoding into the block.
+  if (2 * text.size() + 2 <= kBlockSize - f.len) {
+    f.len += EncodeUtf8To(text.data(), text.size(), f.block + f.len);
+    f.block[f.len] = '\r';
+    f.block[f.len + 1] = '\n';
+    f.len += 2;
+    return;
+  }
+  static thread_local std::string bytes;
+  bytes.clear();
+  EncodeUtf8(text, bytes);
+  bytes.append("\r\n");
+  WriteLocked(f, bytes.data(), bytes.size());
+}
+
 // Writes one text and its line end in the format. Call with the files lock held.
 void WriteLineLocked(BufferedFile& f, std::string_view text, TextFormat format) {
   if (format == TextFormat::Utf16Le) {
-    static thread_local std::string bytes;
-    bytes.clear();
-    // A text the system cannot convert is written as its line end alone.
-    if (!EncodeUtf16Le(text, bytes)) {
-      bytes.clear();
-    }
-    bytes.append("\r\0\n\0", 4);
-    WriteLocked(f, bytes.data(), bytes.size());
+    WriteUtf16LineLocked(f, text);
   } else if (format == TextFormat::Utf8) {
-    static thread_local std::string bytes;
-    bytes.clear();
-    EncodeUtf8(text, bytes);
-    bytes.append("\r\n");
-    WriteLocked(f, bytes.data(), bytes.size());
+    WriteUtf8LineLocked(f, text);
   } else if (f.len + text.size() + 2 <= kBlockSize) {
     std::memcpy(f.block + f.len, text.data(), text.size());
     f.block[f.len + text.size()] = '\r';

@@ -33,9 +33,9 @@ bool Close(int file, std::string* reason = nullptr);
 [[nodiscard]] TextFormat DetectTextFormat(int file);
 // True when not one more byte can be read at the current position.
 [[nodiscard]] bool AtEnd(int file);
-// The next line, without its line end, as 8-bit text. It points into `buffer`, or, where no
-// byte needs changing and the line lies whole in the block, into the block: valid until the
-// next read of this file.
+// The next line, without its line end, as 8-bit text. It points into `buffer`, or, where the
+// line lies whole in the block (and, in UTF-16, holds plain units only), into the block, where
+// its text took the place of its bytes: valid until the next read of this file.
 [[nodiscard]] std::string_view ReadLine(int file, TextFormat format, std::string& buffer);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, TextFormat format);

@@ -126,6 +126,124 @@ TEST(ReadLine, LinesLongerThanTheBlockAndEndsOnItsEdge) {
   EXPECT_EQ((Lines{std::string(units, 'z'), "q"}), ReadAll(dir.Write("wide", wide)).lines);
 }
 
+// `count` plain letters, from the `first` one on, so that a byte out of place shows.
+std::string Letters(std::size_t count, std::size_t first = 0) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    text += static_cast<char>('a' + (first + i) % 26);
+  }
+  return text;
+}
+
+// The lines as a file in the format, each ending in CR LF, mark first. The text may hold
+// plain letters and E9 (U+00E9 in UTF-16, as the ANSI code page has it).
+std::string Encoded(const Lines& lines, TextFormat format) {
+  const bool wide = format == TextFormat::Utf16Le;
+  std::string bytes = wide ? "\xFF\xFE" : "\xEF\xBB\xBF";
+  for (const std::string& line : lines) {
+    for (char c : line + "\r\n") {
+      if (wide) {
+        bytes += std::string{c, '\0'};
+      } else if (c == '\xE9') {
+        bytes += "\xC3\xA9";
+      } else {
+        bytes += c;
+      }
+    }
+  }
+  return bytes;
+}
+
+// Lines of UTF-8 and UTF-16 whose line ends and non-plain characters stand at the block's
+// first edge (the mark comes first), read in place, spilled or converted whole; and lines of
+// many lengths, each with an E9 somewhere, written one after the other across many edges.
+// Each case is read from its file and written back to the same bytes.
+TEST(ReadLine, UnicodeLinesAtBlockEdges) {
+  struct Case {
+    const char* name;
+    TextFormat format;
+    Lines lines;
+  };
+  const std::size_t n = kBlockSize;
+  const std::string e = "\xE9";
+  Lines manyLengths;
+  for (std::size_t length = 0; length < 80; ++length) {
+    manyLengths.push_back(Letters(length, length) + e + Letters(length % 17));
+  }
+  const TextFormat utf8 = TextFormat::Utf8;
+  const TextFormat utf16 = TextFormat::Utf16Le;
+  const Case cases[] = {
+      // UTF-8, after a mark of 3 bytes.
+      {"UTF-8 CR ends the block", utf8, {Letters(n - 4), Letters(3)}},
+      {"UTF-8 CR ends the block, E9 in front", utf8, {Letters(n - 7) + e + "x", e}},
+      {"UTF-8 E9 split by the block's end", utf8, {Letters(n - 4) + e + Letters(5), "z"}},
+      {"UTF-8 longer than two blocks", utf8, {Letters(10) + e + Letters(2 * n) + e, e}},
+      {"UTF-8 many lengths", utf8, manyLengths},
+      // UTF-16, after a mark of 2 bytes.
+      {"UTF-16 CR ends the block", utf16, {Letters(n / 2 - 2), Letters(3)}},
+      {"UTF-16 CR ends the block, E9 in front", utf16, {Letters(n / 2 - 3) + e, Letters(3)}},
+      {"UTF-16 plain units fill the block", utf16, {Letters(n / 2 - 1), Letters(3)}},
+      {"UTF-16 E9 ends the block", utf16, {Letters(n / 2 - 2) + e + Letters(3), "z"}},
+      {"UTF-16 E9 begins the next block", utf16, {Letters(n / 2 - 1) + e + Letters(3), "z"}},
+      {"UTF-16 plain units then E9", utf16, {Letters(20) + e, Letters(9) + e, e}},
+      {"UTF-16 plain units over the edge then E9", utf16, {Letters(n + 5) + e, Letters(3)}},
+      {"UTF-16 many lengths", utf16, manyLengths},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = Encoded(c.lines, c.format);
+    ReadResult got = ReadAll(dir.Write("in", bytes));
+    EXPECT_EQ(c.format, got.format);
+    EXPECT_EQ(c.lines, got.lines);
+    const int file = CreateForWriting(dir.path() + "out");
+    ASSERT_NE(0, file);
+    for (const std::string& line : c.lines) {
+      WriteLine(file, line, c.format);
+    }
+    EXPECT_TRUE(Close(file));
+    EXPECT_EQ(bytes.substr(c.format == utf8 ? 3 : 2), dir.Read("out"));
+  }
+}
+
+// UTF-16 units that end a line or are not plain, standing inside a lane of eight units, and
+// a lone byte after the last unit of such lines.
+TEST(ReadLine, Utf16UnitsThatStopAPlainRun) {
+  struct Case {
+    const char* name;
+    std::string units;  // after the mark
+    Lines lines;
+  };
+  const auto wide = [](const std::string& text) {
+    std::string units;
+    for (char c : text) {
+      units += std::string{c, '\0'};
+    }
+    return units;
+  };
+  const std::string zero(2, '\0');
+  const Case cases[] = {
+      {"zero unit", wide(Letters(11)) + zero + wide(Letters(20)), {Letters(11), Letters(20)}},
+      {"CR then another unit",
+       wide(Letters(9) + "\r" + Letters(18) + "\n"),
+       {Letters(9), Letters(18)}},
+      // Two Thai letters the code page lacks, with the low byte of LF and of CR.
+      {"unit 0E0A is not a line end nor plain",
+       wide(Letters(10)) + "\x0A\x0E" + wide(Letters(5)),
+       {Letters(10) + "?" + Letters(5)}},
+      {"unit 0E0D is not CR", wide(Letters(3)) + "\r\x0E" + wide("b"), {Letters(3) + "?b"}},
+      {"lone byte after plain units", wide(Letters(20)) + "x", {Letters(20)}},
+      {"lone byte after E9", wide(Letters(20) + "\xE9") + "x", {Letters(20) + "\xE9"}},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadResult got = ReadAll(dir.Write("in", "\xFF\xFE" + c.units));
+    EXPECT_EQ(TextFormat::Utf16Le, got.format);
+    EXPECT_EQ(c.lines, got.lines);
+  }
+}
+
 TEST(WriteLine, EncodesTextAndLineEnd) {
   struct Case {
     const char* name;
