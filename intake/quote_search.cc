@@ -113,6 +113,75 @@ std::size_t FindOutsideQuotes(QuoteCursor& cursor, char needle, std::size_t star
   return hit + 1;
 }
 
+// Note: quotes of one kind. In a block with quotes of one kind only, each quote opens or
+// closes, so the places inside literals are those behind an odd number of quotes: the running
+// parity (a prefix sum in exclusive or) gives them at once, and the parity of all the quotes
+// gives the state behind the block. This holds for double quotes when no "~" makes one open an
+// escape string, and for apostrophes when the block begins in code or in a character constant.
+unsigned PrefixParity(unsigned bits) {
+  bits ^= bits << 1;
+  bits ^= bits << 2;
+  bits ^= bits << 4;
+  bits ^= bits << 8;
+  return bits;
+}
+
+// The places of a block that stand in code when its quotes are all of one kind, `quotes` (see
+// Note: quotes of one kind); `open` is the state inside their literals, and `state` one of that
+// and kCode.
+unsigned PlacesBetweenQuotes(unsigned quotes, Lex open, Lex& state) {
+  const unsigned parity = PrefixParity(quotes);
+  const bool startsInside = state == open;
+  if ((parity & 0x8000u) != 0) {  // an odd number of quotes in all
+    state = startsInside ? Lex::kCode : open;
+  }
+  return (startsInside ? parity : ~parity) & 0xFFFFu;
+}
+
+unsigned LexBlock(const TextBlock& block, std::string_view text, std::size_t i, Lex& state) {
+  const unsigned doubles = block.Match('"');
+  const unsigned singles = block.Match('\'');
+  if (singles == 0 && (state == Lex::kCode || state == Lex::kString) && block.Match('~') == 0 &&
+      (i == 0 || text[i - 1] != '~')) {
+    return PlacesBetweenQuotes(doubles, Lex::kString, state);
+  }
+  if (doubles == 0 && (state == Lex::kCode || state == Lex::kCharacter)) {
+    return PlacesBetweenQuotes(singles, Lex::kCharacter, state);
+  }
+  const BlockStops stops(block, 0);
+  unsigned passed = 0;  // the places of the block that are done
+  if (state == Lex::kEscaped) {
+    state = Lex::kEscapeString;  // the byte behind the backslash, whatever it is
+    passed = 1;
+  }
+  unsigned inCode = 0;
+  unsigned codeFrom = 0;  // where the stretch in code began, while the state is kCode
+  for (unsigned left = stops.In(state) & Behind(passed); left != 0;) {
+    const unsigned bit = textio::LowestSetBit(left);
+    const std::size_t at = i + bit;
+    const Lex next = StepLex(state, at == 0 ? '\0' : text[at - 1], text[at]);
+    if (state == Lex::kCode) {
+      inCode |= Behind(codeFrom) & ~Behind(bit);  // the opening quote is no needle
+    } else if (next == Lex::kCode) {
+      codeFrom = bit + 1;
+    }
+    state = next;
+    passed = bit + 1;
+    if (state == Lex::kEscaped) {
+      if (passed == TextBlock::kSize || at + 1 == text.size()) {
+        break;  // the escaped byte lies in the next block, or there is none
+      }
+      state = Lex::kEscapeString;
+      ++passed;
+    }
+    left = stops.In(state) & Behind(passed);
+  }
+  if (state == Lex::kCode) {
+    inCode |= Behind(codeFrom);
+  }
+  return inCode;
+}
+
 int FindOutsideQuotes(std::string_view text, std::string_view needle, int start) {
   if (text.empty() || needle.empty()) {
     return 0;

@@ -121,6 +121,32 @@ void LexUpTo(QuoteCursor& cursor, std::size_t upTo);
 // that lines of any length are searched. The cursor is left behind the hit.
 [[nodiscard]] std::size_t FindOutsideQuotes(QuoteCursor& cursor, char needle, std::size_t start);
 
+// The places of a block of `text` that stand in code: `block` is TextBlock(text, at), and
+// `state` the lexer state in front of text[at]; bit i for text[at + i]. The bits of quotes and
+// of places behind the text tell nothing: no needle is a quote or stands there. Sets `state` to
+// the state behind the block. A block in code without a quote, as most are, takes two compares;
+// LexBlock does the rest.
+[[nodiscard]] unsigned LexBlock(const TextBlock& block, std::string_view text, std::size_t at,
+                                Lex& state);
+[[nodiscard]] inline unsigned PlacesInCode(const TextBlock& block, std::string_view text,
+                                           std::size_t at, Lex& state) {
+  if (state == Lex::kCode && block.Match('"', '\'') == 0) {
+    return 0xFFFFu;
+  }
+  return LexBlock(block, text, at, state);
+}
+
+// The places of `needle` that stand in code among the sixteen characters from text[counted] on
+// (the cursor must be short of the end of its text): bit i for text[counted + i]. Moves the
+// cursor behind them, to counted + 16 or the end of the text. `needle` is not a quote character.
+[[nodiscard]] inline unsigned MatchInCode(QuoteCursor& cursor, char needle) {
+  const std::size_t at = cursor.counted;
+  const TextBlock block(cursor.text, at);
+  cursor.counted =
+      cursor.text.size() - at < TextBlock::kSize ? cursor.text.size() : at + TextBlock::kSize;
+  return block.Match(needle) & PlacesInCode(block, cursor.text, at, cursor.state);
+}
+
 // The same for a text searched once, for a needle of any length (its first character is the
 // one that must stand in code); 0 for an empty text or needle.
 [[nodiscard]] int FindOutsideQuotes(std::string_view text, std::string_view needle, int start);
