@@ -25,6 +25,17 @@ std::int32_t AddCapped(std::int32_t count, std::int64_t more) {
       std::min<std::int64_t>(count + more, std::numeric_limits<std::int32_t>::max()));
 }
 
+// True when the statement holds a "(" anywhere, in code or not: most statements call nothing,
+// and this look at them is quicker than the scan.
+bool HoldsParen(std::string_view statement) {
+  for (std::size_t i = 0; i < statement.size(); i += intake::TextBlock::kSize) {
+    if (intake::TextBlock(statement, i).Match('(') != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Call sites on their way to the records they name. Each lookup is a trip to memory for the
 // name's slot in the procedure table and another for its records; the names of many statements
 // are taken together, and their slots and then their records asked for ahead, so that the
@@ -40,7 +51,7 @@ class CallBatch {
 
   // Counts the call sites of one statement `times` over (see Note: overlapping gaps).
   void AddStatement(std::string_view statement, std::int32_t times) {
-    if (statement.find('(') == std::string_view::npos) {
+    if (!HoldsParen(statement)) {
       return;  // no call site
     }
     CallScan scan = StartCallScan(statement);
