@@ -44,8 +44,10 @@ bool HoldsParen(std::string_view statement) {
 // nothing.
 class CallBatch {
  public:
-  CallBatch(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level)
-      : model_(model), index_(index), level_(level) {}
+  // Each record that gets its level from this batch is added to `reached`, when there is one.
+  CallBatch(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
+            std::vector<std::size_t>* reached = nullptr)
+      : model_(model), index_(index), level_(level), reached_(reached) {}
   CallBatch(const CallBatch&) = delete;
   CallBatch& operator=(const CallBatch&) = delete;
 
@@ -88,6 +90,9 @@ class CallBatch {
         record.calls = AddCapped(record.calls, calls_[i].times);
         if (record.level == 0) {
           record.level = level_;
+          if (reached_ != nullptr) {
+            reached_->push_back(r);
+          }
         }
       }
       count_ += calls_[i].times;
@@ -105,6 +110,7 @@ class CallBatch {
   model::AnalysisModel& model_;
   const ProcedureIndex& index_;
   const std::int32_t level_;
+  std::vector<std::size_t>* reached_;
   Call calls_[kSize];
   std::size_t pending_ = 0;
   std::int64_t count_ = 0;
@@ -196,15 +202,22 @@ void AddRange(CallBatch& batch, const model::AnalysisModel& model, std::int32_t 
   }
 }
 
-// Scans the bodies of the procedures of level - 1; true when they held a call of any
-// procedure. Procedures reached here get `level` and wait for the next round.
-bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level) {
-  CallBatch batch(model, index, level);
-  for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
+// Note: level rounds. Each round scans the bodies of the procedures that the round before
+// reached, and only those: a procedure gets its level once, so the procedures of level - 1 are
+// the ones that got it in the round before (in the prescan, or as entry points, for level 1).
+// They are scanned in the order of Procedures, as a walk over all records would find them;
+// within a round the order changes no count and no level (see CallBatch) but keeps the reads
+// of the code in rising order.
+//
+// Scans the bodies of the procedures `scanned` (indices into Procedures, all of level - 1);
+// true when they held a call of any procedure. Procedures reached here get `level` and are
+// added to `reached`, for the next round.
+bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
+                   const std::vector<std::size_t>& scanned, std::vector<std::size_t>& reached) {
+  CallBatch batch(model, index, level, &reached);
+  for (const std::size_t i : scanned) {
     const model::ProcedureRecord& record = model.Procedures[i];
-    if (record.level == level - 1) {
-      AddRange(batch, model, record.firstLine + 1, record.lastLine - 1);
-    }
+    AddRange(batch, model, record.firstLine + 1, record.lastLine - 1);
   }
   return batch.Flush() != 0;
 }
@@ -307,11 +320,21 @@ void ScanLevels(model::AnalysisModel& model) {
   PreScan(model, index);
   report::PrintLine("done.");
   report::Print("Do DeepScan..Level: ");
+  std::vector<std::size_t> scanned;
+  for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
+    if (model.Procedures[i].level == 1) {
+      scanned.push_back(i);
+    }
+  }
+  std::vector<std::size_t> reached;
   for (std::int32_t level = 2; level <= kMaxLevel; ++level) {
     report::Print(std::to_string(level) + ".");
-    if (!DeepScanLevel(model, index, level)) {
+    reached.clear();
+    if (!DeepScanLevel(model, index, level, scanned, reached)) {
       break;
     }
+    std::sort(reached.begin(), reached.end());
+    scanned.swap(reached);
   }
   report::PrintLine("done.");
 }
