@@ -202,6 +202,49 @@ void AddRange(CallBatch& batch, const model::AnalysisModel& model, std::int32_t 
   }
 }
 
+// Note: fetching ahead. The bodies one round scans lie apart in memory (of chains of calls,
+// a round takes one link of every chain), and each costs trips to memory, one after the
+// other: its record, the entries of its statements in CodeLines, then their bytes. The round
+// asks for these a few bodies ahead, so that the trips of several bodies overlap: the record
+// kRecordsAhead bodies ahead; kEntriesAhead bodies ahead, the entries of every kSpotStride-th
+// statement (reading one brings its neighbours along), keeping where their bytes stand; and
+// kTextsAhead bodies ahead, those bytes. What is asked for changes no result.
+constexpr std::size_t kRecordsAhead = 6;
+constexpr std::size_t kEntriesAhead = 4;
+constexpr std::size_t kTextsAhead = 2;
+constexpr std::int64_t kSpotStride = 8;
+constexpr std::size_t kSpots = 8;  // statements of a body whose bytes are asked for
+constexpr std::size_t kRing = 8;   // bodies whose spots are kept; over kEntriesAhead
+constexpr std::uintptr_t kCacheLine = 64;
+using Spots = const char* [kRing][kSpots];
+
+// Asks for what the bodies behind bodies[k] need, before bodies[k] is scanned.
+void FetchAhead(const model::AnalysisModel& model, const std::vector<std::size_t>& bodies,
+                std::size_t k, Spots& spots) {
+  const std::size_t count = bodies.size();
+  if (k + kRecordsAhead < count) {
+    textio::Prefetch(&model.Procedures[bodies[k + kRecordsAhead]]);
+  }
+  if (k + kEntriesAhead < count) {
+    const model::ProcedureRecord& record = model.Procedures[bodies[k + kEntriesAhead]];
+    std::int64_t line = std::int64_t{record.firstLine} + 1;
+    for (const char*& spot : spots[(k + kEntriesAhead) % kRing]) {
+      spot =
+          line < record.lastLine ? model.CodeLines[static_cast<std::size_t>(line)].data() : nullptr;
+      line += kSpotStride;
+    }
+  }
+  if (k + kTextsAhead < count) {
+    for (const char* spot : spots[(k + kTextsAhead) % kRing]) {
+      if (spot != nullptr) {
+        const auto at = reinterpret_cast<std::uintptr_t>(spot);
+        textio::Prefetch(reinterpret_cast<const void*>(at));
+        textio::Prefetch(reinterpret_cast<const void*>(at + kCacheLine));
+      }
+    }
+  }
+}
+
 // Note: level rounds. Each round scans the bodies of the procedures that the round before
 // reached, and only those: a procedure gets its level once, so the procedures of level - 1 are
 // the ones that got it in the round before (in the prescan, or as entry points, for level 1).
@@ -215,8 +258,10 @@ void AddRange(CallBatch& batch, const model::AnalysisModel& model, std::int32_t 
 bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
                    const std::vector<std::size_t>& scanned, std::vector<std::size_t>& reached) {
   CallBatch batch(model, index, level, &reached);
-  for (const std::size_t i : scanned) {
-    const model::ProcedureRecord& record = model.Procedures[i];
+  Spots spots = {};
+  for (std::size_t k = 0; k < scanned.size(); ++k) {
+    FetchAhead(model, scanned, k, spots);
+    const model::ProcedureRecord& record = model.Procedures[scanned[k]];
     AddRange(batch, model, record.firstLine + 1, record.lastLine - 1);
   }
   return batch.Flush() != 0;
