@@ -206,7 +206,7 @@ bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
 // test is tried only for the letter it can match; a statement that begins with a space matches
 // no BeginsWith test at all, whatever the key says. Most statements begin with none of those
 // letters and are code after one look at their first character.
-StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, bool inStructure) {
+StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration, bool inStructure) {
   std::size_t first = 0;
   const std::size_t head = statement.size() < kKeyLength ? statement.size() : kKeyLength;
   while (first < head && statement[first] == ' ') {

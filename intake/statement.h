@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "intake/quote_search.h"
+#include "model/text.h"
 
 namespace intake {
 
@@ -47,8 +48,38 @@ enum class StatementKind {
   kCloseMacro,        // EndMacro
   kCode,              // everything else; may be a procedure header
 };
-[[nodiscard]] StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration,
-                                              bool inStructure);
+// The keyword tests in their order (see Note: keyword tests in intake/statement.cc).
+[[nodiscard]] StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration,
+                                               bool inStructure);
+// True when a statement whose first character, upper-cased, is `upper` may begin with a
+// keyword, or with a space in front of one.
+[[nodiscard]] inline bool MayLeadKeyword(unsigned char upper) {
+  switch (upper) {
+    case ' ':
+    case '#':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'I':
+    case 'M':
+    case 'R':
+    case 'S':
+    case 'X':
+      return true;
+    default:
+      return false;
+  }
+}
+// Inline, so that the reader settles most statements, which begin with no keyword letter, at
+// one look and without a call.
+[[nodiscard]] inline StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration,
+                                                     bool inStructure) {
+  if (!inEnumeration && !inStructure && !statement.empty() &&
+      !MayLeadKeyword(model::UpperByte(static_cast<unsigned char>(statement[0])))) {
+    return StatementKind::kCode;
+  }
+  return ClassifyByKeywords(statement, inEnumeration, inStructure);
+}
 
 // A line being split into statements. The line is trimmed (spaces and tabs) and its comment
 // cut by StartLine;
