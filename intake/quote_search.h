@@ -17,15 +17,16 @@
 
 namespace intake {
 
-// Sixteen bytes of a text from the 0-based index `at` on, for a walk from left to right: bit i
-// of Match stands for text[at + i], and the bits of places at or behind the end of the text are
-// 0 (they hold zero bytes, which no one looks for). Reads no byte outside the text: a rest
-// shorter than sixteen bytes is read as the last sixteen bytes of the text, or, in a text that
-// short, put together from loads of fixed size.
+// Sixteen bytes of a text from the 0-based index `at` (short of its end) on, for a walk from
+// left to right: bit i of Match stands for text[at + i], and the bits of places at or behind the
+// end of the text are 0 (they hold zero bytes, which no one looks for). Reads no byte outside
+// the text: a rest shorter than sixteen bytes is read as the last sixteen bytes of the text,
+// or, in a text that short, put together from loads of fixed size.
 class TextBlock {
  public:
   static constexpr std::size_t kSize = 16;
   TextBlock(std::string_view text, std::size_t at) {
+    assert(at < text.size());
     const std::size_t rest = text.size() - at;
     if (rest >= kSize) {
       Load(text.data() + at);
