@@ -13,6 +13,8 @@ bool IsIdentifierByte(unsigned char c) {
   return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x7A);
 }
 
+}  // namespace
+
 // Note: the name in front of a parenthesis.
 // The piece between the previous "(" and this one is trimmed and walked backwards. Separators
 // behind the last identifier byte are passed over but stay in the name, so `a = b + (c)` gives
@@ -32,29 +34,8 @@ std::string_view NameInPiece(std::string_view piece) {
   return inName ? piece : std::string_view();
 }
 
-}  // namespace
-
 std::string NextCallName(CallScan& scan) {
   return model::UpperCase(NextCallNameAsWritten(scan));
-}
-
-std::string_view NextCallNameAsWritten(CallScan& scan) {
-  if (scan.pos < 1) {
-    scan.pos = 1;
-  }
-  const std::string_view text = scan.quotes.text;
-  for (;;) {
-    const std::size_t paren = intake::FindOutsideQuotes(scan.quotes, '(', scan.pos);
-    if (paren == 0) {
-      return {};
-    }
-    const std::string_view piece = text.substr(scan.pos - 1, paren - scan.pos);
-    scan.pos = paren + 1;
-    const std::string_view name = NameInPiece(piece);
-    if (!name.empty()) {
-      return name;
-    }
-  }
 }
 
 std::string NextCallName(std::string_view statement, int& pos) {

@@ -6,25 +6,71 @@
 #include <string_view>
 
 #include "intake/quote_search.h"
+#include "textio/byte_scan.h"
 
 namespace analysis {
 
-// A statement being scanned for call names from left to right. It carries the quote counts
-// of the part already searched, so that scanning a whole statement is one pass over it.
+// A statement being scanned for call names from left to right. It lexes the statement sixteen
+// characters at a time and keeps the "(" in code that it found there and has not yet handed
+// out, so that scanning a whole statement is one pass over it.
 struct CallScan {
   intake::QuoteCursor quotes;
   std::size_t pos = 1;  // 1-based; where the next search for "(" begins
+  unsigned parens = 0;  // bit i: a "(" in code at quotes.text[parensAt + i] still to take
+  std::size_t parensAt = 0;
 };
 
 [[nodiscard]] inline CallScan StartCallScan(std::string_view statement) {
-  return CallScan{intake::QuoteCursor{statement}, 1};
+  return CallScan{intake::QuoteCursor{statement}};
 }
 
-// The next call name of the scanned statement, upper-cased; empty when the statement is done.
-// Moves `scan.pos` one past the last "(" examined.
+// The name in front of a "(": `piece` is the text between the "(" in code before it (or the
+// start of the statement) and this one; empty when the piece names nothing. See "Note: the
+// name in front of a parenthesis" in analysis/call_scanner.cc.
+[[nodiscard]] std::string_view NameInPiece(std::string_view piece);
+
+// The 1-based position of the next "(" in code at or after scan.pos; 0 when there is none.
+[[nodiscard]] inline std::size_t NextParen(CallScan& scan) {
+  for (;;) {
+    while (scan.parens == 0) {
+      if (scan.quotes.counted >= scan.quotes.text.size()) {
+        return 0;
+      }
+      scan.parensAt = scan.quotes.counted;
+      scan.parens = intake::MatchInCode(scan.quotes, '(');
+    }
+    const std::size_t paren = scan.parensAt + textio::LowestSetBit(scan.parens) + 1;
+    scan.parens &= scan.parens - 1;
+    if (paren >= scan.pos) {
+      return paren;
+    }
+  }
+}
+
+// The next call name of the scanned statement as it is written (a view into the statement);
+// empty when the statement is done. Moves `scan.pos` one past the last "(" examined. Inline:
+// the level scan calls it for every statement.
+[[nodiscard]] inline std::string_view NextCallNameAsWritten(CallScan& scan) {
+  if (scan.pos < 1) {
+    scan.pos = 1;
+  }
+  const std::string_view text = scan.quotes.text;
+  for (;;) {
+    const std::size_t paren = NextParen(scan);
+    if (paren == 0) {
+      return {};
+    }
+    const std::string_view piece = text.substr(scan.pos - 1, paren - scan.pos);
+    scan.pos = paren + 1;
+    const std::string_view name = NameInPiece(piece);
+    if (!name.empty()) {
+      return name;
+    }
+  }
+}
+
+// The same name upper-cased.
 [[nodiscard]] std::string NextCallName(CallScan& scan);
-// The same name as it is written (a view into the statement, not upper-cased).
-[[nodiscard]] std::string_view NextCallNameAsWritten(CallScan& scan);
 
 // The same with the position alone (0 counts as 1): the caller starts at 1 and calls again
 // with the same variable until the result is empty. Counts the quotes afresh on every call.

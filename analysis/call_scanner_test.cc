@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
+
+#include "tests/support/reference_statement.h"
 
 namespace analysis {
 namespace {
@@ -85,6 +88,32 @@ TEST(NextCallName, PositionZeroCountsAsOne) {
   pos = 0;
   EXPECT_EQ("FOO", NextCallName("Foo(1)", pos));
   EXPECT_EQ(5, pos);
+}
+
+// Every "(" in code, and no other, over statements of several blocks with literals of every
+// kind: the scan takes them block by block and must agree with a plain lexer.
+TEST(NextParen, FindsEveryParenthesisInCode) {
+  std::mt19937 random(5);
+  const std::string alphabet = "((ab \"'~\\";
+  for (int round = 0; round < 3000; ++round) {
+    std::string statement(random() % 70, ' ');
+    for (char& ch : statement) {
+      ch = alphabet[random() % alphabet.size()];
+    }
+    std::vector<std::size_t> want;
+    const std::vector<bool> code = testsupport::ReferenceInCode(statement);
+    for (std::size_t i = 0; i < statement.size(); ++i) {
+      if (statement[i] == '(' && code[i]) {
+        want.push_back(i + 1);
+      }
+    }
+    std::vector<std::size_t> got;
+    CallScan scan = StartCallScan(statement);
+    for (std::size_t paren = NextParen(scan); paren != 0; paren = NextParen(scan)) {
+      got.push_back(paren);
+    }
+    ASSERT_EQ(want, got) << statement;
+  }
 }
 
 // The scan that carries its quote counts must give the very names and positions of the one

@@ -25,6 +25,17 @@ std::int32_t AddCapped(std::int32_t count, std::int64_t more) {
       std::min<std::int64_t>(count + more, std::numeric_limits<std::int32_t>::max()));
 }
 
+// True when the statement holds a "(" anywhere, in code or not: most statements call nothing,
+// and this look at them is quicker than the scan.
+bool HoldsParen(std::string_view statement) {
+  for (std::size_t i = 0; i < statement.size(); i += intake::TextBlock::kSize) {
+    if (intake::TextBlock(statement, i).Match('(') != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Call sites on their way to the records they name. Each lookup is a trip to memory for the
 // name's slot in the procedure table and another for its records; the names of many statements
 // are taken together, and their slots and then their records asked for ahead, so that the
@@ -33,14 +44,16 @@ std::int32_t AddCapped(std::int32_t count, std::int64_t more) {
 // nothing.
 class CallBatch {
  public:
-  CallBatch(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level)
-      : model_(model), index_(index), level_(level) {}
+  // Each record that gets its level from this batch is added to `reached`, when there is one.
+  CallBatch(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
+            std::vector<std::size_t>* reached = nullptr)
+      : model_(model), index_(index), level_(level), reached_(reached) {}
   CallBatch(const CallBatch&) = delete;
   CallBatch& operator=(const CallBatch&) = delete;
 
   // Counts the call sites of one statement `times` over (see Note: overlapping gaps).
   void AddStatement(std::string_view statement, std::int32_t times) {
-    if (statement.find('(') == std::string_view::npos) {
+    if (!HoldsParen(statement)) {
       return;  // no call site
     }
     CallScan scan = StartCallScan(statement);
@@ -77,6 +90,9 @@ class CallBatch {
         record.calls = AddCapped(record.calls, calls_[i].times);
         if (record.level == 0) {
           record.level = level_;
+          if (reached_ != nullptr) {
+            reached_->push_back(r);
+          }
         }
       }
       count_ += calls_[i].times;
@@ -94,6 +110,7 @@ class CallBatch {
   model::AnalysisModel& model_;
   const ProcedureIndex& index_;
   const std::int32_t level_;
+  std::vector<std::size_t>* reached_;
   Call calls_[kSize];
   std::size_t pending_ = 0;
   std::int64_t count_ = 0;
@@ -185,15 +202,67 @@ void AddRange(CallBatch& batch, const model::AnalysisModel& model, std::int32_t 
   }
 }
 
-// Scans the bodies of the procedures of level - 1; true when they held a call of any
-// procedure. Procedures reached here get `level` and wait for the next round.
-bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level) {
-  CallBatch batch(model, index, level);
-  for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
-    const model::ProcedureRecord& record = model.Procedures[i];
-    if (record.level == level - 1) {
-      AddRange(batch, model, record.firstLine + 1, record.lastLine - 1);
+// Note: fetching ahead. The bodies one round scans lie apart in memory (of chains of calls,
+// a round takes one link of every chain), and each costs trips to memory, one after the
+// other: its record, the entries of its statements in CodeLines, then their bytes. The round
+// asks for these a few bodies ahead, so that the trips of several bodies overlap: the record
+// kRecordsAhead bodies ahead; kEntriesAhead bodies ahead, the entries of every kSpotStride-th
+// statement (reading one brings its neighbours along), keeping where their bytes stand; and
+// kTextsAhead bodies ahead, those bytes. What is asked for changes no result.
+constexpr std::size_t kRecordsAhead = 6;
+constexpr std::size_t kEntriesAhead = 4;
+constexpr std::size_t kTextsAhead = 2;
+constexpr std::int64_t kSpotStride = 8;
+constexpr std::size_t kSpots = 8;  // statements of a body whose bytes are asked for
+constexpr std::size_t kRing = 8;   // bodies whose spots are kept; over kEntriesAhead
+constexpr std::uintptr_t kCacheLine = 64;
+using Spots = const char* [kRing][kSpots];
+
+// Asks for what the bodies behind bodies[k] need, before bodies[k] is scanned.
+void FetchAhead(const model::AnalysisModel& model, const std::vector<std::size_t>& bodies,
+                std::size_t k, Spots& spots) {
+  const std::size_t count = bodies.size();
+  if (k + kRecordsAhead < count) {
+    textio::Prefetch(&model.Procedures[bodies[k + kRecordsAhead]]);
+  }
+  if (k + kEntriesAhead < count) {
+    const model::ProcedureRecord& record = model.Procedures[bodies[k + kEntriesAhead]];
+    std::int64_t line = std::int64_t{record.firstLine} + 1;
+    for (const char*& spot : spots[(k + kEntriesAhead) % kRing]) {
+      spot =
+          line < record.lastLine ? model.CodeLines[static_cast<std::size_t>(line)].data() : nullptr;
+      line += kSpotStride;
     }
+  }
+  if (k + kTextsAhead < count) {
+    for (const char* spot : spots[(k + kTextsAhead) % kRing]) {
+      if (spot != nullptr) {
+        const auto at = reinterpret_cast<std::uintptr_t>(spot);
+        textio::Prefetch(reinterpret_cast<const void*>(at));
+        textio::Prefetch(reinterpret_cast<const void*>(at + kCacheLine));
+      }
+    }
+  }
+}
+
+// Note: level rounds. Each round scans the bodies of the procedures that the round before
+// reached, and only those: a procedure gets its level once, so the procedures of level - 1 are
+// the ones that got it in the round before (in the prescan, or as entry points, for level 1).
+// They are scanned in the order of Procedures, as a walk over all records would find them;
+// within a round the order changes no count and no level (see CallBatch) but keeps the reads
+// of the code in rising order.
+//
+// Scans the bodies of the procedures `scanned` (indices into Procedures, all of level - 1);
+// true when they held a call of any procedure. Procedures reached here get `level` and are
+// added to `reached`, for the next round.
+bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
+                   const std::vector<std::size_t>& scanned, std::vector<std::size_t>& reached) {
+  CallBatch batch(model, index, level, &reached);
+  Spots spots = {};
+  for (std::size_t k = 0; k < scanned.size(); ++k) {
+    FetchAhead(model, scanned, k, spots);
+    const model::ProcedureRecord& record = model.Procedures[scanned[k]];
+    AddRange(batch, model, record.firstLine + 1, record.lastLine - 1);
   }
   return batch.Flush() != 0;
 }
@@ -296,11 +365,21 @@ void ScanLevels(model::AnalysisModel& model) {
   PreScan(model, index);
   report::PrintLine("done.");
   report::Print("Do DeepScan..Level: ");
+  std::vector<std::size_t> scanned;
+  for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
+    if (model.Procedures[i].level == 1) {
+      scanned.push_back(i);
+    }
+  }
+  std::vector<std::size_t> reached;
   for (std::int32_t level = 2; level <= kMaxLevel; ++level) {
     report::Print(std::to_string(level) + ".");
-    if (!DeepScanLevel(model, index, level)) {
+    reached.clear();
+    if (!DeepScanLevel(model, index, level, scanned, reached)) {
       break;
     }
+    std::sort(reached.begin(), reached.end());
+    scanned.swap(reached);
   }
   report::PrintLine("done.");
 }

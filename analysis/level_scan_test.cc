@@ -247,6 +247,47 @@ TEST(ScanLevels, MatchesGapByGapScan) {
   }
 }
 
+// Many chains side by side, as the rounds meet them in a large program: each round scans one
+// link of every chain, bodies of many lengths with the call anywhere in them and noted lines
+// among them, and some links reach procedures that stand in front of all chains. The rounds
+// must count as the scan that walks every record in every round.
+TEST(ScanLevels, ManyBodiesPerRoundMatchGapByGapScan) {
+  constexpr int kChains = 40;
+  constexpr int kDepth = 8;
+  std::vector<std::string> lines;
+  for (int c = 0; c < kChains; ++c) {
+    lines.insert(lines.end(), {"Procedure Q" + std::to_string(c) + "()", "x = 1", "EndProcedure"});
+  }
+  for (int c = 0; c < kChains; ++c) {
+    for (int d = 0; d < kDepth; ++d) {
+      const std::string link = std::to_string(c) + "_";
+      lines.push_back("Procedure P" + link + std::to_string(d) + "()");
+      const int filler = (c * 7 + d * 3) % 30;
+      for (int k = 0; k <= filler; ++k) {
+        if (k == (c + d) % (filler + 1) && d + 1 < kDepth) {
+          lines.push_back("y = P" + link + std::to_string(d + 1) + "(k) + 1");
+        }
+        lines.push_back(k % 9 == 4 ? "~Declare P" + link + "0()" : "z = " + std::to_string(k));
+      }
+      if (d == 3 && c % 3 == 0) {
+        lines.push_back("Q" + std::to_string(c) + "()");
+      }
+      lines.push_back("EndProcedure");
+    }
+  }
+  for (int c = 0; c < kChains; ++c) {
+    lines.push_back("P" + std::to_string(c) + "_0()");
+  }
+  model::AnalysisModel fast = ModelOf(lines);
+  model::AnalysisModel slow = ModelOf(lines);
+  (void)Scan(fast);
+  ScanGapByGap(slow);
+  EXPECT_EQ(LevelsOf(slow), LevelsOf(fast));
+  EXPECT_EQ(CallsOf(slow), CallsOf(fast));
+  EXPECT_EQ(kDepth, fast.Procedures.back().level);  // the last link of the last chain
+  EXPECT_EQ(5, fast.Procedures[0].level);           // Q0, called from the fourth link
+}
+
 // 50,000 procedures without an EndProcedure put the statement behind the first header in
 // 50,000 overlapping gaps; its 50,000 calls of P then count 2.5 billion times.
 TEST(ScanLevels, CallCountStopsAtTheLargestValue) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "tests/support/reference_statement.h"
+#include "textio/byte_scan.h"
 
 namespace intake {
 namespace {
@@ -104,6 +106,110 @@ TEST(FindOutsideQuotes, AgreesWithAPlainLexer) {
       got.push_back(static_cast<int>(hit));
     }
     ASSERT_EQ(want, got) << text;
+  }
+}
+
+// Every place of texts of every length up to three blocks, from every start: the matches of a
+// block are those of the bytes themselves, and none lies behind the text. The text is a heap
+// block of exactly its size, so that the sanitizer build catches a read beyond it.
+TEST(TextBlock, MatchesEveryPlaceAndReadsNothingBehindTheText) {
+  std::mt19937 random(3);
+  const char alphabet[] = {'a', '"', '\'', ':', 'b', ' '};
+  for (std::size_t size = 1; size <= 48; ++size) {
+    const std::unique_ptr<char[]> bytes(new char[size]);
+    for (std::size_t i = 0; i < size; ++i) {
+      bytes[i] = alphabet[random() % sizeof alphabet];
+    }
+    const std::string_view text(bytes.get(), size);
+    for (std::size_t at = 0; at < size; ++at) {
+      unsigned quotes = 0;
+      unsigned colons = 0;
+      for (std::size_t i = at; i < size && i < at + TextBlock::kSize; ++i) {
+        quotes |= static_cast<unsigned>(text[i] == '"' || text[i] == '\'') << (i - at);
+        colons |= static_cast<unsigned>(text[i] == ':') << (i - at);
+      }
+      const TextBlock block(text, at);
+      ASSERT_EQ(quotes, block.Match('"', '\'')) << text << " from " << at;
+      ASSERT_EQ(colons, block.Match(':')) << text << " from " << at;
+    }
+  }
+}
+
+// The colons in code found block by block, the lexer state carried from block to block.
+std::vector<std::size_t> ColonsInCode(std::string_view text) {
+  std::vector<std::size_t> got;
+  QuoteCursor cursor{text};
+  while (cursor.counted < text.size()) {
+    const std::size_t at = cursor.counted;
+    for (unsigned colons = MatchInCode(cursor, ':'); colons != 0; colons &= colons - 1) {
+      got.push_back(at + textio::LowestSetBit(colons));
+    }
+  }
+  return got;
+}
+
+std::vector<std::size_t> ReferenceColons(std::string_view text) {
+  std::vector<std::size_t> want;
+  const std::vector<bool> code = testsupport::ReferenceInCode(text);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ':' && code[i]) {
+      want.push_back(i);
+    }
+  }
+  return want;
+}
+
+// Literals that cross the edge of a block, where the state carried over decides.
+TEST(MatchInCode, CarriesTheStateAcrossBlocks) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::size_t> want;
+  };
+  const std::string a13(13, 'a');
+  const std::string a15(15, 'a');
+  const Case cases[] = {
+      {"a string from one block into the next", "x = \"" + a13 + ":\" : y", {21}},
+      {"a backslash at a block's end takes the first byte of the next",
+       "~\"" + a13 + "\\\":\":",
+       {19}},
+      {"a tilde at a block's end makes the quote behind it open an escape string",
+       a15 + "~\"\\\":\":",
+       {21}},
+      {"a character constant into the next block", a15 + "':' : x", {19}},
+      {"an escape string left open runs on", "~\"" + a15 + ":\\\":", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.want, ReferenceColons(c.text)) << "the case itself";
+    EXPECT_EQ(c.want, ColonsInCode(c.text));
+  }
+}
+
+// Random texts of several kinds, long enough for several blocks: texts with quotes of one kind
+// only take the short way, the others the walk from quote to quote; all agree with a plain
+// lexer.
+TEST(MatchInCode, AgreesWithAPlainLexer) {
+  struct Kind {
+    const char* name;
+    std::string alphabet;
+  };
+  const Kind kinds[] = {
+      {"double quotes", "\"::ab   "},
+      {"apostrophes", "'::ab   "},
+      {"escape strings", "~\"\\::a  "},
+      {"everything", "\"'~\\::ab  "},
+  };
+  std::mt19937 random(11);
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    for (int round = 0; round < 2000; ++round) {
+      std::string text(random() % 70, ' ');
+      for (char& c : text) {
+        c = kind.alphabet[random() % kind.alphabet.size()];
+      }
+      ASSERT_EQ(ReferenceColons(text), ColonsInCode(text)) << text;
+    }
   }
 }
 

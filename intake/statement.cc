@@ -1,6 +1,6 @@
 #include "intake/statement.h"
 
-#include <cstring>
+#include <cassert>
 #include <string>
 
 #include "model/text.h"
@@ -206,7 +206,7 @@ bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
 // test is tried only for the letter it can match; a statement that begins with a space matches
 // no BeginsWith test at all, whatever the key says. Most statements begin with none of those
 // letters and are code after one look at their first character.
-StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration, bool inStructure) {
+StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration, bool inStructure) {
   std::size_t first = 0;
   const std::size_t head = statement.size() < kKeyLength ? statement.size() : kKeyLength;
   while (first < head && statement[first] == ' ') {
@@ -315,122 +315,98 @@ bool EndsWithContinuation(std::string_view text) {
   return BeginsWithWord(word, "AND") || BeginsWithWord(word, "OR") || BeginsWithWord(word, "XOR");
 }
 
-// What the lexer has seen of a line being marked: its state, and where a backslash in an
-// escape string has taken the next character (it then counts as neither quote nor mark).
-struct MarkState {
-  Lex lex = Lex::kCode;
-  std::size_t escaped = std::string_view::npos;
-  std::size_t moduleColon = std::string_view::npos;  // the second colon of a "::"
+// How far a walk over the marks of a line goes.
+enum class WalkEnd {
+  kComment,     // to the comment or the end of the line, keeping colons while there is room
+  kColonsKept,  // to the first colon for which there is no room
 };
 
-void KeepColon(LineCursor& cursor, std::size_t at) {
-  if (cursor.colonCount < LineCursor::kKeptColons) {
-    cursor.colons[cursor.colonCount++] = at;
-  } else {
-    cursor.colonsLeft = true;
-  }
-}
+// Where a walk over the marks of a line ended: at the ";" that starts the comment (its 0-based
+// place) or else kNone; and the lexer state at the end of the line, when the walk went there.
+struct WalkResult {
+  std::size_t comment = LineCursor::kNone;
+  Lex lex = Lex::kCode;
+};
 
-// Takes one quote, backslash, ";" or ":" of the line at `at`; true when it is the ";" that
-// starts the comment.
-bool TakeMark(std::string_view line, std::size_t at, MarkState& state, LineCursor& cursor) {
-  const char c = line[at];
-  if (at == state.escaped) {
-    return false;  // taken literally by the backslash in front of it
+// Walks `line` from the 0-based place `from`, which stands in code, sixteen characters at a
+// time, and takes the ";" and ":" that stand in code (see "Note: lexing" in
+// intake/quote_search.cc): the first ";" starts the comment and ends the walk. Keeps the colons
+// that end statements while there is room, and notes the first one for which there is none in
+// moreColonsAt; from there on, colons are no longer looked for.
+WalkResult WalkMarks(std::string_view line, std::size_t from, LineCursor& cursor, WalkEnd end) {
+  Lex lex = Lex::kCode;
+  std::size_t moduleColon = LineCursor::kNone;  // the second colon of a "::"
+  bool colonsWanted = true;
+  for (std::size_t i = from; i < line.size(); i += TextBlock::kSize) {
+    const TextBlock block(line, i);
+    if (lex == Lex::kCode && block.Match('"', '\'', ';', ':') == 0) {
+      continue;  // nothing to take, as in most blocks
+    }
+    const unsigned inCode = PlacesInCode(block, line, i, lex);
+    const unsigned comment = block.Match(';') & inCode;
+    unsigned colons = colonsWanted ? block.Match(':') & inCode : 0;
+    if (comment != 0) {
+      colons &= (1u << textio::LowestSetBit(comment)) - 1;  // those in front of it
+    }
+    while (colons != 0) {
+      const std::size_t at = i + textio::LowestSetBit(colons);
+      colons &= colons - 1;
+      if (at == moduleColon) {
+        continue;
+      }
+      if (IsModuleAccess(line, at)) {
+        moduleColon = at + 1;
+        continue;
+      }
+      if (cursor.colonCount < LineCursor::kKeptColons) {
+        cursor.colons[cursor.colonCount++] = at;
+        continue;
+      }
+      cursor.moreColonsAt = at;
+      if (end == WalkEnd::kColonsKept) {
+        return {LineCursor::kNone, lex};
+      }
+      colonsWanted = false;
+      break;
+    }
+    if (comment != 0) {
+      return {i + textio::LowestSetBit(comment), lex};
+    }
   }
-  switch (state.lex) {
-    case Lex::kCode:
-      if (c == '"') {
-        state.lex = at > 0 && line[at - 1] == '~' ? Lex::kEscapeString : Lex::kString;
-      } else if (c == '\'') {
-        state.lex = Lex::kCharacter;
-      } else if (c == ';') {
-        return true;
-      } else if (c == ':' && at != state.moduleColon) {
-        if (IsModuleAccess(line, at)) {
-          state.moduleColon = at + 1;
-        } else {
-          KeepColon(cursor, at);
-        }
-      }
-      return false;
-    case Lex::kString:
-      if (c == '"') {
-        state.lex = Lex::kCode;
-      }
-      return false;
-    case Lex::kCharacter:
-      if (c == '\'') {
-        state.lex = Lex::kCode;
-      }
-      return false;
-    default:  // an escape string
-      if (c == '\\') {
-        state.escaped = at + 1;
-      } else if (c == '"') {
-        state.lex = Lex::kCode;
-      }
-      return false;
-  }
+  return {LineCursor::kNone, lex};
 }
 
 // Cuts the comment of a trimmed line (at the first ";" that stands in code), keeps the places
-// of the colons that end statements in front of it, and tells whether the line goes on on the
-// next one, in one pass over the line: the set bits of each sixteen bytes are taken in order.
-// See "Note: lexing" in intake/quote_search.cc.
+// of the first colons that end statements in front of it, and tells whether the line goes on
+// on the next one.
 void MarkLine(std::string_view line, LineCursor& cursor) {
-  MarkState state;
-  char padded[textio::Bytes16::kSize] = {};
-  for (std::size_t i = 0; i < line.size(); i += textio::Bytes16::kSize) {
-    const char* at = line.data() + i;
-    if (line.size() - i < textio::Bytes16::kSize) {
-      std::memcpy(padded, at, line.size() - i);  // the rest of the buffer stays zero bytes
-      at = padded;
-    }
-    const textio::Bytes16 bytes(at);
-    unsigned marks = bytes.Match('"') | bytes.Match('\'') | bytes.Match(';') | bytes.Match(':');
-    // Backslashes matter only in escape strings, which few lines have.
-    if (state.lex == Lex::kEscapeString) {
-      marks |= bytes.Match('\\');
-    }
-    while (marks != 0) {
-      const unsigned bit = textio::LowestSetBit(marks);
-      marks &= marks - 1;
-      const Lex before = state.lex;
-      if (TakeMark(line, i + bit, state, cursor)) {
-        cursor.quotes.text = model::TrimBlanks(line.substr(0, i + bit));
-        cursor.continues = EndsWithContinuation(cursor.quotes.text);
-        return;
-      }
-      if (state.lex == Lex::kEscapeString && before != Lex::kEscapeString) {
-        marks |= bytes.Match('\\') & ~((2u << bit) - 1);  // the backslashes behind the quote
-      }
-    }
+  const WalkResult walk = WalkMarks(line, 0, cursor, WalkEnd::kComment);
+  if (walk.comment != LineCursor::kNone) {
+    cursor.quotes.text = model::TrimBlanks(line.substr(0, walk.comment));
+    cursor.continues = EndsWithContinuation(cursor.quotes.text);
+    return;
   }
   cursor.quotes.text = line;
-  cursor.continues = state.lex == Lex::kCode && EndsWithContinuation(line);
+  cursor.continues = walk.lex == Lex::kCode && EndsWithContinuation(line);
 }
 
-// The 0-based place of the next colon outside quotes at or after `start`; npos when none.
-std::size_t NextColon(LineCursor& cursor, std::size_t start) {
-  if (cursor.nextColon < cursor.colonCount) {
-    return cursor.colons[cursor.nextColon++];
-  }
-  if (!cursor.colonsLeft) {
-    return std::string_view::npos;
-  }
-  const std::string_view line = cursor.quotes.text;
-  for (std::size_t from = start + 1;;) {
-    const std::size_t pos = FindOutsideQuotes(cursor.quotes, ':', from);
-    if (pos == 0) {
+// The 0-based place of the next colon that ends a statement; npos when none. When the kept
+// ones are taken, the next are found by walking on from the first colon behind them: it stands
+// in code, so the walk starts in code, as the walk over the whole line stood there. The line
+// has lost its comment, so this walk meets no ";" in code.
+std::size_t NextColon(LineCursor& cursor) {
+  if (cursor.nextColon == cursor.colonCount) {
+    if (cursor.moreColonsAt == LineCursor::kNone) {
       return std::string_view::npos;
     }
-    if (IsModuleAccess(line, pos - 1)) {
-      from = pos + 2;  // both colons of the pair
-    } else {
-      return pos - 1;
-    }
+    const std::size_t from = cursor.moreColonsAt;
+    cursor.colonCount = 0;
+    cursor.nextColon = 0;
+    cursor.moreColonsAt = LineCursor::kNone;
+    (void)WalkMarks(cursor.quotes.text, from, cursor, WalkEnd::kColonsKept);
+    assert(cursor.colonCount > 0 && cursor.colons[0] == from);
   }
+  return cursor.colons[cursor.nextColon++];
 }
 
 }  // namespace
@@ -446,7 +422,7 @@ void StartLine(std::string_view line, LineCursor& cursor) {
   cursor.continues = false;
   cursor.colonCount = 0;
   cursor.nextColon = 0;
-  cursor.colonsLeft = false;
+  cursor.moreColonsAt = LineCursor::kNone;
   cursor.raw = !line.empty() && line[0] == '!';
   if (cursor.raw) {
     cursor.quotes.text = line;
@@ -457,13 +433,14 @@ void StartLine(std::string_view line, LineCursor& cursor) {
 
 // Note: splitting at colons. A colon in code ends a statement unless it is the last character
 // of the line (a label such as "Start:" stays whole) or one of a module separator "::". The
-// lexing runs on from the start of the line: the rest behind a split colon begins in code, so
-// that is the same as lexing afresh from the rest, and each character is looked at once.
+// places of the colons come from the walk that cut the comment; a line with more colons than
+// the cursor keeps is walked on from the first colon not kept, which stands in code, so that is
+// the same as lexing on from the start of the line.
 std::string_view NextStatement(LineCursor& cursor, bool inDataSection) {
   const std::string_view line = cursor.quotes.text;
   const std::size_t start = cursor.at;
   if (!cursor.raw && !inDataSection) {
-    const std::size_t colon = NextColon(cursor, start);
+    const std::size_t colon = NextColon(cursor);
     if (colon != std::string_view::npos && colon + 1 < line.size()) {
       std::size_t next = colon + 1;
       while (next < line.size() && (line[next] == ' ' || line[next] == '\t')) {

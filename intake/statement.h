@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "intake/quote_search.h"
+#include "model/text.h"
 
 namespace intake {
 
@@ -47,26 +48,58 @@ enum class StatementKind {
   kCloseMacro,        // EndMacro
   kCode,              // everything else; may be a procedure header
 };
-[[nodiscard]] StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration,
-                                              bool inStructure);
+// The keyword tests in their order (see Note: keyword tests in intake/statement.cc).
+[[nodiscard]] StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration,
+                                               bool inStructure);
+// True when a statement whose first character, upper-cased, is `upper` may begin with a
+// keyword, or with a space in front of one.
+[[nodiscard]] inline bool MayLeadKeyword(unsigned char upper) {
+  switch (upper) {
+    case ' ':
+    case '#':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'I':
+    case 'M':
+    case 'R':
+    case 'S':
+    case 'X':
+      return true;
+    default:
+      return false;
+  }
+}
+// Inline, so that the reader settles most statements, which begin with no keyword letter, at
+// one look and without a call.
+[[nodiscard]] inline StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration,
+                                                     bool inStructure) {
+  if (!inEnumeration && !inStructure && !statement.empty() &&
+      !MayLeadKeyword(model::UpperByte(static_cast<unsigned char>(statement[0])))) {
+    return StatementKind::kCode;
+  }
+  return ClassifyByKeywords(statement, inEnumeration, inStructure);
+}
 
 // A line being split into statements. The line is trimmed (spaces and tabs) and its comment
 // cut by StartLine;
 // `at` is where the unsplit rest begins (0-based). One cursor serves line after line: StartLine
 // sets every field it reads afresh, so the colon places need no clearing in between.
 struct LineCursor {
-  static constexpr std::size_t kKeptColons = 8;
-  QuoteCursor quotes;  // over the line, comment cut; counts carried from split to split
+  static constexpr std::size_t kKeptColons = 16;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  QuoteCursor quotes;  // `text` is the line, comment cut
   std::size_t at = 0;
   bool usedUp = false;
   bool raw = false;        // a "!" line: one statement, taken whole
   bool continues = false;  // the line's last token carries it on to the next line
-  // Where the colons outside quotes stand, the first kKeptColons of them, as found when the
-  // line was started; `colonsLeft` says that more follow, to be searched for.
-  std::size_t colons[kKeptColons];  // the first colonCount of them are set
+  // Where the colons that end statements stand, up to kKeptColons of them at a time; the first
+  // colonCount are set, and nextColon of them are taken. `moreColonsAt` is the place of the
+  // first colon behind them, where the next of them are searched for; kNone when there is none.
+  std::size_t colons[kKeptColons];
   std::size_t colonCount = 0;
   std::size_t nextColon = 0;
-  bool colonsLeft = false;
+  std::size_t moreColonsAt = kNone;
 };
 // Starts the cursor on a line. `line` must outlive every statement taken from it.
 void StartLine(std::string_view line, LineCursor& cursor);

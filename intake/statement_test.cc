@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +117,24 @@ TEST(SplitLine, TellsWhetherTheLineContinues) {
     LineCursor cursor;
     StartLine(c.line, cursor);
     EXPECT_EQ(c.want, cursor.continues);
+  }
+}
+
+// Lines of more statements than the cursor keeps colons for: the colons behind the kept ones
+// are found by walking on, past quoted colons, character constants, escape strings and module
+// separators that fall anywhere around the places where the walk goes on.
+TEST(SplitLine, ManyStatementsSplitInOrder) {
+  const std::string pieces[] = {"a = 1",      "s$ = \"x:y\"",    "c = ':'",
+                                "p = M::F()", "q$ = ~\"\\\":\"", "n = 2"};
+  for (std::size_t count = 1; count <= 60; ++count) {
+    Statements want;
+    std::string line;
+    for (std::size_t i = 0; i < count; ++i) {
+      want.push_back(pieces[(i + count) % std::size(pieces)]);
+      line += (i == 0 ? "" : " : ") + want.back();
+    }
+    SCOPED_TRACE(line);
+    EXPECT_EQ(want, Split(line + " ; note: not split"));
   }
 }
 
