@@ -1,6 +1,8 @@
 #include "output/writer.h"
 
+#include <charconv>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "model/declares.h"
@@ -59,8 +61,49 @@ void WriteBlock(int file, const char* title, const model::TextList& lines,
   textio::WriteLine(file, ";}", format);
 }
 
-std::string RecordText(const model::ProcedureRecord& record) {
-  return record.name + " [ " + record.parameters + " ] ";
+// Lines built one after the other in one text and written in batches, each under one taking
+// of the files lock: the log and the declarations are made of many short lines.
+class LineBatch {
+ public:
+  LineBatch(int file, textio::TextFormat format) : file_(file), format_(format) {}
+  LineBatch(const LineBatch&) = delete;
+  LineBatch& operator=(const LineBatch&) = delete;
+  ~LineBatch() { Flush(); }
+
+  // The text the next line is appended to; End closes it.
+  std::string& Line() { return text_; }
+  void End() {
+    ends_[count_++] = text_.size();
+    if (count_ == kBatch) {
+      Flush();
+    }
+  }
+  void Flush() {
+    std::string_view lines[kBatch];
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+      lines[i] = std::string_view(text_).substr(start, ends_[i] - start);
+      start = ends_[i];
+    }
+    textio::WriteLines(file_, lines, count_, format_);
+    text_.clear();
+    count_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 256;
+  int file_;
+  textio::TextFormat format_;
+  std::string text_;
+  std::size_t ends_[kBatch];
+  std::size_t count_ = 0;
+};
+
+void AppendRecordText(std::string& out, const model::ProcedureRecord& record) {
+  out += record.name;
+  out += " [ ";
+  out += record.parameters;
+  out += " ] ";
 }
 
 void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
@@ -70,28 +113,47 @@ void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
   if (file == 0) {
     return;  // no log, and no "Removed: " line
   }
-  textio::WriteLine(file, ";{ Removed Functions", format);
   std::int64_t counter = 0;
-  for (const model::ProcedureRecord& record : model.Procedures) {
-    if (record.level == 0) {
-      ++counter;
-      textio::WriteLine(file, "; " + FixedWidth(counter, 3) + "  :  " + RecordText(record), format);
+  {
+    LineBatch lines(file, format);
+    lines.Line() += ";{ Removed Functions";
+    lines.End();
+    for (const model::ProcedureRecord& record : model.Procedures) {
+      if (record.level == 0) {
+        std::string& line = lines.Line();
+        line += "; ";
+        AppendFixedWidth(line, ++counter, 3);
+        line += "  :  ";
+        AppendRecordText(line, record);
+        lines.End();
+      }
     }
+    lines.Line() += ";}";
+    lines.End();
   }
-  textio::WriteLine(file, ";}", format);
   report::PrintLine("Removed: " + std::to_string(counter) + " unused Procedures");
-  textio::WriteLine(file, ";{ Statistics ( Level | Calls | Name | Parameter )", format);
   counter = 0;
-  for (const model::ProcedureRecord& record : model.Procedures) {
-    if (record.level != 0) {
-      ++counter;
-      textio::WriteLine(file,
-                        "; " + FixedWidth(counter, 3) + "  :  " + FixedWidth(record.level, 2) +
-                            " | " + FixedWidth(record.calls, 3) + " | " + RecordText(record),
-                        format);
+  {
+    LineBatch lines(file, format);
+    lines.Line() += ";{ Statistics ( Level | Calls | Name | Parameter )";
+    lines.End();
+    for (const model::ProcedureRecord& record : model.Procedures) {
+      if (record.level != 0) {
+        std::string& line = lines.Line();
+        line += "; ";
+        AppendFixedWidth(line, ++counter, 3);
+        line += "  :  ";
+        AppendFixedWidth(line, record.level, 2);
+        line += " | ";
+        AppendFixedWidth(line, record.calls, 3);
+        line += " | ";
+        AppendRecordText(line, record);
+        lines.End();
+      }
     }
+    lines.Line() += ";}";
+    lines.End();
   }
-  textio::WriteLine(file, ";}", format);
   Finish(file, logPath);
 }
 
@@ -112,13 +174,17 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
   if (!model.Procedures.empty()) {
     // A name not declared in front keeps the Declare lines the source wrote where they stand.
     const std::vector<std::uint32_t> inPlace = model::KeysDeclaredInPlace(model);
-    textio::WriteLine(file, ";{ Declares", format);
+    LineBatch lines(file, format);
+    lines.Line() += ";{ Declares";
+    lines.End();
     for (const model::ProcedureRecord& record : model.Procedures) {
       if (record.level != 0 && !model::HasKey(inPlace, record.nameKey)) {
-        textio::WriteLine(file, DeclarationLine(record), format);
+        AppendDeclarationLine(lines.Line(), record);
+        lines.End();
       }
     }
-    textio::WriteLine(file, ";}", format);
+    lines.Line() += ";}";
+    lines.End();
   }
   WriteBlock(file, ";{ Functions", model.CodeLines, format);
   return Finish(file, outputPath);
@@ -126,26 +192,45 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
 
 }  // namespace
 
-std::string FixedWidth(std::int64_t number, std::size_t width) {
-  std::string digits = std::to_string(number < 0 ? 0 : number);
-  if (digits.size() >= width) {
-    return digits.substr(0, width);
+void AppendFixedWidth(std::string& out, std::int64_t number, std::size_t width) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number < 0 ? 0 : number);
+  static_cast<void>(error);  // 24 places hold every 64-bit number
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < width) {
+    out.append(width - length, '0');
   }
-  return std::string(width - digits.size(), '0') + digits;
+  out.append(digits, length < width ? length : width);
+}
+
+std::string FixedWidth(std::int64_t number, std::size_t width) {
+  std::string out;
+  AppendFixedWidth(out, number, width);
+  return out;
+}
+
+void AppendDeclarationLine(std::string& out, const model::ProcedureRecord& record) {
+  out += "Declare";
+  if (record.kind == model::ProcedureKind::kDll) {
+    out += "DLL";
+  } else if (record.kind == model::ProcedureKind::kCDll) {
+    out += "CDLL";
+  }
+  if (record.returnType != 0) {
+    out += '.';
+    out += static_cast<char>(record.returnType);
+  }
+  out += ' ';
+  out += record.name;
+  out += " ( ";
+  out += record.parameters;
+  out += " ) ";
 }
 
 std::string DeclarationLine(const model::ProcedureRecord& record) {
-  std::string line = "Declare";
-  if (record.kind == model::ProcedureKind::kDll) {
-    line += "DLL";
-  } else if (record.kind == model::ProcedureKind::kCDll) {
-    line += "CDLL";
-  }
-  if (record.returnType != 0) {
-    line += '.';
-    line += static_cast<char>(record.returnType);
-  }
-  return line + " " + record.name + " ( " + record.parameters + " ) ";
+  std::string out;
+  AppendDeclarationLine(out, record);
+  return out;
 }
 
 bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
