@@ -169,10 +169,13 @@ void PreScan(model::AnalysisModel& model, const ProcedureIndex& index) {
   std::int32_t times = 0;
   for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
     times += edges[k].second;
-    for (std::int64_t i = edges[k].first; times > 0 && i < edges[k + 1].first; ++i) {
-      const auto line = static_cast<std::size_t>(i);
-      if (!notes.IsNoted(line)) {
-        batch.AddStatement(model.CodeLines[line], times);
+    if (times <= 0) {
+      continue;
+    }
+    auto statement = model.CodeLines.At(static_cast<std::size_t>(edges[k].first));
+    for (std::int64_t i = edges[k].first; i < edges[k + 1].first; ++i, ++statement) {
+      if (!notes.IsNoted(static_cast<std::size_t>(i))) {
+        batch.AddStatement(*statement, times);
       }
     }
   }
@@ -180,67 +183,67 @@ void PreScan(model::AnalysisModel& model, const ProcedureIndex& index) {
 }
 
 // Adds the statements CodeLines[first..last] to the batch, once each, but for noted ones; none
-// when last < first.
-void AddRange(CallBatch& batch, const model::AnalysisModel& model, std::int32_t first,
-              std::int32_t last) {
+// when last < first. `statement` stands at CodeLines[first].
+void AddRange(CallBatch& batch, const model::AnalysisModel& model,
+              model::TextList::Iterator statement, std::int32_t first, std::int32_t last) {
   assert(last < first || (first >= 0 && static_cast<std::size_t>(last) < model.CodeLines.size()));
   if (last < first) {
     return;
   }
   if (model.CodeNotes.empty()) {
-    for (std::int32_t i = first; i <= last; ++i) {
-      batch.AddStatement(model.CodeLines[static_cast<std::size_t>(i)], 1);
+    for (std::int32_t i = first; i <= last; ++i, ++statement) {
+      batch.AddStatement(*statement, 1);
     }
     return;
   }
   NoteCursor notes(model.CodeNotes, static_cast<std::size_t>(first));
-  for (std::int32_t i = first; i <= last; ++i) {
-    const auto line = static_cast<std::size_t>(i);
-    if (!notes.IsNoted(line)) {
-      batch.AddStatement(model.CodeLines[line], 1);
+  for (std::int32_t i = first; i <= last; ++i, ++statement) {
+    if (!notes.IsNoted(static_cast<std::size_t>(i))) {
+      batch.AddStatement(*statement, 1);
     }
   }
 }
 
+// The body of a record: the statements behind its header, up to its EndProcedure.
+void AddBody(CallBatch& batch, const model::AnalysisModel& model,
+             const model::ProcedureRecord& record) {
+  const std::int32_t first = record.firstLine + 1;
+  const std::int32_t last = record.lastLine - 1;
+  if (last < first) {
+    return;
+  }
+  // The header's place is known when the reader made the record; a search finds it otherwise.
+  model::TextList::Iterator statement =
+      record.headerPlace != nullptr
+          ? model.CodeLines.At(record.headerPlace)
+          : model.CodeLines.At(static_cast<std::size_t>(record.firstLine));
+  AddRange(batch, model, ++statement, first, last);
+}
+
 // Note: fetching ahead. The bodies one round scans lie apart in memory (of chains of calls,
 // a round takes one link of every chain), and each costs trips to memory, one after the
-// other: its record, the entries of its statements in CodeLines, then their bytes. The round
-// asks for these a few bodies ahead, so that the trips of several bodies overlap: the record
-// kRecordsAhead bodies ahead; kEntriesAhead bodies ahead, the entries of every kSpotStride-th
-// statement (reading one brings its neighbours along), keeping where their bytes stand; and
-// kTextsAhead bodies ahead, those bytes. What is asked for changes no result.
+// other: its record, then the statements of its body. The round asks for these a few bodies
+// ahead, so that the trips of several bodies overlap: the record kRecordsAhead bodies ahead,
+// and kTextsAhead bodies ahead the kLines cache lines from the place of its header in
+// CodeLines, behind which the statements of the body stand one after the other. What is asked
+// for changes no result.
 constexpr std::size_t kRecordsAhead = 6;
-constexpr std::size_t kEntriesAhead = 4;
-constexpr std::size_t kTextsAhead = 2;
-constexpr std::int64_t kSpotStride = 8;
-constexpr std::size_t kSpots = 8;  // statements of a body whose bytes are asked for
-constexpr std::size_t kRing = 8;   // bodies whose spots are kept; over kEntriesAhead
+constexpr std::size_t kTextsAhead = 3;
+constexpr std::size_t kLines = 8;
 constexpr std::uintptr_t kCacheLine = 64;
-using Spots = const char* [kRing][kSpots];
 
 // Asks for what the bodies behind bodies[k] need, before bodies[k] is scanned.
 void FetchAhead(const model::AnalysisModel& model, const std::vector<std::size_t>& bodies,
-                std::size_t k, Spots& spots) {
+                std::size_t k) {
   const std::size_t count = bodies.size();
   if (k + kRecordsAhead < count) {
     textio::Prefetch(&model.Procedures[bodies[k + kRecordsAhead]]);
   }
-  if (k + kEntriesAhead < count) {
-    const model::ProcedureRecord& record = model.Procedures[bodies[k + kEntriesAhead]];
-    std::int64_t line = std::int64_t{record.firstLine} + 1;
-    for (const char*& spot : spots[(k + kEntriesAhead) % kRing]) {
-      spot =
-          line < record.lastLine ? model.CodeLines[static_cast<std::size_t>(line)].data() : nullptr;
-      line += kSpotStride;
-    }
-  }
   if (k + kTextsAhead < count) {
-    for (const char* spot : spots[(k + kTextsAhead) % kRing]) {
-      if (spot != nullptr) {
-        const auto at = reinterpret_cast<std::uintptr_t>(spot);
-        textio::Prefetch(reinterpret_cast<const void*>(at));
-        textio::Prefetch(reinterpret_cast<const void*>(at + kCacheLine));
-      }
+    const auto at =
+        reinterpret_cast<std::uintptr_t>(model.Procedures[bodies[k + kTextsAhead]].headerPlace);
+    for (std::size_t line = 0; at != 0 && line < kLines; ++line) {
+      textio::Prefetch(reinterpret_cast<const void*>(at + line * kCacheLine));
     }
   }
 }
@@ -258,11 +261,9 @@ void FetchAhead(const model::AnalysisModel& model, const std::vector<std::size_t
 bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
                    const std::vector<std::size_t>& scanned, std::vector<std::size_t>& reached) {
   CallBatch batch(model, index, level, &reached);
-  Spots spots = {};
   for (std::size_t k = 0; k < scanned.size(); ++k) {
-    FetchAhead(model, scanned, k, spots);
-    const model::ProcedureRecord& record = model.Procedures[scanned[k]];
-    AddRange(batch, model, record.firstLine + 1, record.lastLine - 1);
+    FetchAhead(model, scanned, k);
+    AddBody(batch, model, model.Procedures[scanned[k]]);
   }
   return batch.Flush() != 0;
 }
@@ -350,7 +351,7 @@ std::int32_t CountCalls(model::AnalysisModel& model, const ProcedureIndex& index
     return 0;
   }
   CallBatch batch(model, index, level);
-  AddRange(batch, model, first, last);
+  AddRange(batch, model, model.CodeLines.At(static_cast<std::size_t>(first)), first, last);
   return AddCapped(0, batch.Flush());
 }
 

@@ -127,6 +127,7 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   parameters = model::TrimBlanks(parameters);
   record.parameters = NormaliseParameters(parameters);
   record.firstLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
+  record.headerPlace = model.CodeLines.LastPlace();
   return true;
 }
 

@@ -34,6 +34,9 @@ struct ProcedureRecord {
   // True when a Declare in front of all code cannot stand for this procedure: its header stood
   // inside a block (a module, a compiler condition) or named an item kept in place.
   bool headerInPlace = false;
+  // Where CodeLines keeps the header (TextList::LastPlace), so that its body is found without a
+  // search; null when the record was made otherwise.
+  const char* headerPlace = nullptr;
 };
 
 // A statement of CodeLines that is there although it is no code the level scan reads: a

@@ -28,15 +28,19 @@ TextList& TextList::operator=(TextList&& other) noexcept {
   if (this != &other) {
     Clear();
     blocks_ = std::move(other.blocks_);
-    chunks_ = std::move(other.chunks_);
-    chunkStorage_ = std::move(other.chunkStorage_);
+    longs_ = std::move(other.longs_);
+    marks_ = std::move(other.marks_);
+    first_ = other.first_;
+    last_ = other.last_;
     count_ = other.count_;
     free_ = other.free_;
     freeLeft_ = other.freeLeft_;
     nextBlock_ = other.nextBlock_;
     other.blocks_.clear();
-    other.chunks_.clear();
-    other.chunkStorage_.clear();
+    other.longs_.clear();
+    other.marks_.clear();
+    other.first_ = nullptr;
+    other.last_ = nullptr;
     other.count_ = 0;
     other.free_ = nullptr;
     other.freeLeft_ = 0;
@@ -52,12 +56,14 @@ void TextList::Clear() {
   for (const Storage& block : blocks_) {
     Release(block);
   }
-  for (const Storage& chunk : chunkStorage_) {
-    Release(chunk);
+  for (const Storage& text : longs_) {
+    Release(text);
   }
   blocks_.clear();
-  chunks_.clear();
-  chunkStorage_.clear();
+  longs_.clear();
+  marks_.clear();
+  first_ = nullptr;
+  last_ = nullptr;
   count_ = 0;
   free_ = nullptr;
   freeLeft_ = 0;
@@ -80,83 +86,86 @@ void TextList::Release(const Storage& storage) {
   }
 }
 
-// Room for `bytes` more in the shared blocks. A text too large for a quarter of a block gets
-// a block of its own, and the current block stays in use.
+// Room for a record of `bytes` (at most kHeader + kLongText) in the shared blocks. When the
+// current block has no room for it and a jump behind it, the block ends with a jump to a new
+// one.
 char* TextList::Reserve(std::size_t bytes) {
-  if (bytes <= freeLeft_) {
-    char* at = free_;
-    free_ += bytes;
-    freeLeft_ -= bytes;
-    return at;
-  }
-  if (bytes >= kLargestBlock / 4) {
-    blocks_.push_back(Allocate(bytes));
-    return static_cast<char*>(blocks_.back().memory);
-  }
-  while (nextBlock_ < kLargestBlock && nextBlock_ / 4 <= bytes) {
-    nextBlock_ *= 2;
-  }
-  blocks_.push_back(Allocate(nextBlock_));
-  free_ = static_cast<char*>(blocks_.back().memory) + bytes;
-  freeLeft_ = nextBlock_ - bytes;
-  if (nextBlock_ < kFirstPagedBlock) {
-    nextBlock_ = kFirstPagedBlock;
-  } else if (nextBlock_ < kLargestBlock) {
-    nextBlock_ *= 2;
-  }
-  return static_cast<char*>(blocks_.back().memory);
-}
-
-void TextList::AppendEntry(const char* data, std::size_t length) {
-  if ((count_ & (kChunkSize - 1)) == 0 && (count_ >> kChunkShift) == chunks_.size()) {
-    chunkStorage_.push_back(Allocate(kChunkSize * sizeof(std::uint64_t)));
-    chunks_.push_back(static_cast<std::uint64_t*>(chunkStorage_.back().memory));
-  }
-  auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
-  if (length >= kLongText || address > kAddressMask) {
-    // Records stand in the shared blocks, aligned for their fields.
-    constexpr std::uintptr_t kAlign = alignof(LongText);
-    const auto room = reinterpret_cast<std::uintptr_t>(Reserve(sizeof(LongText) + kAlign - 1));
-    auto* record =
-        new (reinterpret_cast<void*>((room + kAlign - 1) & ~(kAlign - 1))) LongText{data, length};
-    address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(record));
-    length = kLongText;
-    if (address > kAddressMask) {
-      std::abort();  // the shared blocks lie beyond every address an entry can hold
+  if (bytes + kJumpSize > freeLeft_) {
+    blocks_.push_back(Allocate(nextBlock_));
+    char* start = static_cast<char*>(blocks_.back().memory);
+    if (free_ != nullptr) {
+      StoreHeader(free_, kJumpMark);
+      std::memcpy(free_ + kHeader, &start, sizeof start);
+    } else {
+      first_ = start;
+    }
+    free_ = start;
+    freeLeft_ = nextBlock_;
+    if (nextBlock_ < kFirstPagedBlock) {
+      nextBlock_ = kFirstPagedBlock;
+    } else if (nextBlock_ < kLargestBlock) {
+      nextBlock_ *= 2;
     }
   }
-  EntryAt(count_) = address | (static_cast<std::uint64_t>(length) << kLengthShift);
+  char* at = free_;
+  free_ += bytes;
+  freeLeft_ -= bytes;
+  return at;
+}
+
+// Long texts, and texts that open a new block or need a mark.
+void TextList::AppendOther(std::string_view text) {
+  char* at = nullptr;
+  if (text.size() >= kLongText) {
+    longs_.push_back(Allocate(text.size()));
+    char* bytes = static_cast<char*>(longs_.back().memory);
+    std::memcpy(bytes, text.data(), text.size());
+    const LongText record{bytes, text.size()};
+    at = Reserve(kHeader + sizeof record);
+    StoreHeader(at, kLongMark);
+    std::memcpy(at + kHeader, &record, sizeof record);
+  } else {
+    at = Reserve(kHeader + text.size());
+    StoreHeader(at, static_cast<std::uint16_t>(text.size()));
+    if (!text.empty()) {
+      std::memcpy(at + kHeader, text.data(), text.size());
+    }
+  }
+  if (count_ % kMarkStride == 0) {
+    marks_.push_back(at);
+  }
+  last_ = at;
   ++count_;
 }
 
-// Empty and long texts, and texts that open a new block or chunk of entries.
-void TextList::AppendOther(std::string_view text) {
-  if (text.empty()) {
-    AppendEntry(nullptr, 0);
-    return;
-  }
-  char* at = Reserve(text.size());
-  std::memcpy(at, text.data(), text.size());
-  AppendEntry(at, text.size());
-}
-
+// Marks the records of the ranges removed, in one walk over the texts, and sets the marks anew
+// for the texts that stay.
 void TextList::RemoveRanges(const IndexRanges& ranges) {
   if (ranges.empty()) {
     return;
   }
-  std::size_t write = ranges.front().first;
-  std::size_t read = write;
-  for (std::size_t r = 0; r < ranges.size(); ++r) {
-    assert(ranges[r].first >= read && ranges[r].second < count_);
-    for (; read < ranges[r].first; ++read) {
-      EntryAt(write++) = EntryAt(read);
+  marks_.clear();
+  last_ = nullptr;
+  std::size_t index = 0;  // of the text at `at`, before this removal
+  std::size_t kept = 0;
+  std::size_t r = 0;
+  for (const char* at = Live(first_); at != free_; at = Live(NextRecord(at)), ++index) {
+    if (r < ranges.size() && index >= ranges[r].first) {
+      assert(index <= ranges[r].second && ranges[r].second < count_);
+      // The records are this list's own memory; only the walk over them is const.
+      StoreHeader(const_cast<char*>(at), static_cast<std::uint16_t>(HeaderAt(at) | kRemoved));
+      if (index == ranges[r].second) {
+        ++r;
+      }
+      continue;
     }
-    read = ranges[r].second + 1;
+    if (kept % kMarkStride == 0) {
+      marks_.push_back(at);
+    }
+    last_ = at;
+    ++kept;
   }
-  for (; read < count_; ++read) {
-    EntryAt(write++) = EntryAt(read);
-  }
-  count_ = write;
+  count_ = kept;
 }
 
 }  // namespace model

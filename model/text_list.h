@@ -1,5 +1,6 @@
-// A sequence of texts stored in large shared blocks, so that appending a statement costs no
-// allocation of its own. Texts are handed out as views that stay valid until the list dies.
+// A sequence of texts stored one after the other in large shared blocks, so that appending a
+// statement costs no allocation of its own and two bytes besides its text. Texts are handed
+// out as views that stay valid until the list dies.
 #pragma once
 
 #include <cstddef>
@@ -26,27 +27,30 @@ class TextList {
   TextList& operator=(TextList&& other) noexcept;
   ~TextList();
 
-  // Keeps a copy of the text. Most texts are short and fit in the current block and chunk;
-  // they take the short way here.
+  // Keeps a copy of the text. Most texts are short and fit in the current block; they take the
+  // short way here.
   void Append(std::string_view text) {
     const std::size_t length = text.size();
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(free_));
-    if (length - 1 < kLongText - 1 && length <= freeLeft_ && address <= kAddressMask &&
-        (count_ & (kChunkSize - 1)) != 0) {
-      std::memcpy(free_, text.data(), length);
-      free_ += length;
-      freeLeft_ -= length;
-      EntryAt(count_++) = address | (static_cast<std::uint64_t>(length) << kLengthShift);
+    if (length < kLongText && length + kHeader + kJumpSize <= freeLeft_ &&
+        (count_ & (kMarkStride - 1)) != 0) {
+      StoreHeader(free_, static_cast<std::uint16_t>(length));
+      std::memcpy(free_ + kHeader, text.data(), length);
+      last_ = free_;
+      free_ += kHeader + length;
+      freeLeft_ -= kHeader + length;
+      ++count_;
       return;
     }
     AppendOther(text);
   }
   [[nodiscard]] std::size_t size() const { return count_; }
   [[nodiscard]] bool empty() const { return count_ == 0; }
+  // Finds the text from the nearest mark in front of it, a few texts away: for texts in a row,
+  // At and an iterator are quicker.
   [[nodiscard]] std::string_view operator[](std::size_t index) const {
-    return Decode(EntryAt(index));
+    return TextAt(Locate(index));
   }
-  [[nodiscard]] std::string_view back() const { return (*this)[count_ - 1]; }
+  [[nodiscard]] std::string_view back() const { return TextAt(last_); }
 
   class Iterator {
    public:
@@ -55,37 +59,52 @@ class TextList {
     using difference_type = std::ptrdiff_t;
     using pointer = const std::string_view*;
     using reference = std::string_view;
-    Iterator(const TextList* list, std::size_t index) : list_(list), index_(index) {}
-    std::string_view operator*() const { return (*list_)[index_]; }
+    Iterator(const TextList* list, const char* at) : list_(list), at_(at) {}
+    std::string_view operator*() const { return TextAt(at_); }
     Iterator& operator++() {
-      ++index_;
+      at_ = list_->Live(NextRecord(at_));
       return *this;
     }
-    bool operator==(const Iterator& o) const { return index_ == o.index_; }
-    bool operator!=(const Iterator& o) const { return index_ != o.index_; }
+    bool operator==(const Iterator& o) const { return at_ == o.at_; }
+    bool operator!=(const Iterator& o) const { return at_ != o.at_; }
 
    private:
     const TextList* list_;
-    std::size_t index_;
+    const char* at_;  // a record in the list, or the list's end
   };
-  [[nodiscard]] Iterator begin() const { return {this, 0}; }
-  [[nodiscard]] Iterator end() const { return {this, count_}; }
+  [[nodiscard]] Iterator begin() const { return {this, Live(first_)}; }
+  [[nodiscard]] Iterator end() const { return {this, free_}; }
+  // An iterator at the text of `index`; end() when index is size().
+  [[nodiscard]] Iterator At(std::size_t index) const {
+    return {this, index < count_ ? Locate(index) : free_};
+  }
+  // Where the last text appended is kept: At(place) comes back to it without a search, and the
+  // place is an address to ask for ahead of that. A place stays where it is for the life of the
+  // list; the text of a removed place is still there, but iterating from it passes over the
+  // removed texts behind it.
+  [[nodiscard]] const char* LastPlace() const { return last_; }
+  [[nodiscard]] Iterator At(const char* place) const { return {this, place}; }
 
   // Removes the texts of the given 0-based inclusive index ranges, which must be disjoint and
   // in ascending order; the rest keep their order. One pass, whatever the number of ranges.
   void RemoveRanges(const IndexRanges& ranges);
 
  private:
-  // Each entry is one 64-bit word: the address of the text's bytes in the low 48 bits and its
-  // length in the high 16. A text of kLongText bytes or more (or, on a system that hands out
-  // higher addresses, any text) is described by a LongText record, and the entry holds the
-  // record's address with the length kLongText. Entries stand in chunks of a fixed size, so
-  // that growing the list never moves them.
-  static constexpr std::size_t kChunkShift = 18;
-  static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkShift;
-  static constexpr unsigned kLengthShift = 48;
-  static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kLengthShift) - 1;
-  static constexpr std::size_t kLongText = 0xFFFF;
+  // Note: records. The texts stand one after the other in shared blocks, each behind a 2-byte
+  // header: its length, or kLongMark for a text of kLongText bytes or more, which is kept in
+  // memory of its own and described by a LongText behind the header, or kJumpMark at the end
+  // of a block, followed by the address of the next record in the next block. The top bit of a
+  // header marks a removed text. Every kMarkStride-th text's record is kept in marks_, so that
+  // a text is found from its index by walking over at most kMarkStride - 1 records. A block
+  // always keeps room for a jump behind its last record.
+  static constexpr std::size_t kHeader = 2;
+  static constexpr std::size_t kJumpSize = kHeader + sizeof(const char*);
+  static constexpr std::uint16_t kRemoved = 0x8000;
+  static constexpr std::uint16_t kLengthBits = 0x7FFF;
+  static constexpr std::uint16_t kLongMark = 0x7FFD;
+  static constexpr std::uint16_t kJumpMark = 0x7FFE;
+  static constexpr std::size_t kLongText = kLongMark;
+  static constexpr std::size_t kMarkStride = 16;
 
   struct LongText {
     const char* data;
@@ -98,34 +117,61 @@ class TextList {
     bool pages;  // from platform::AllocatePages, else from new
   };
 
-  [[nodiscard]] static std::string_view Decode(std::uint64_t entry) {
-    const auto length = static_cast<std::size_t>(entry >> kLengthShift);
-    const auto* at =
-        reinterpret_cast<const char*>(static_cast<std::uintptr_t>(entry & kAddressMask));
-    if (length == kLongText) {
-      const auto* record = reinterpret_cast<const LongText*>(at);
-      return {record->data, record->length};
+  static void StoreHeader(char* at, std::uint16_t header) { std::memcpy(at, &header, kHeader); }
+  [[nodiscard]] static std::uint16_t HeaderAt(const char* at) {
+    std::uint16_t header = 0;
+    std::memcpy(&header, at, kHeader);
+    return header;
+  }
+  [[nodiscard]] static std::string_view TextAt(const char* at) {
+    const std::uint16_t length = HeaderAt(at) & kLengthBits;
+    if (length == kLongMark) {
+      LongText record{};
+      std::memcpy(&record, at + kHeader, sizeof record);
+      return {record.data, record.length};
     }
-    return {at, length};
+    return {at + kHeader, length};
   }
-  [[nodiscard]] const std::uint64_t& EntryAt(std::size_t index) const {
-    return chunks_[index >> kChunkShift][index & (kChunkSize - 1)];
+  // The record behind this one, which may be a jump or a removed text.
+  [[nodiscard]] static const char* NextRecord(const char* at) {
+    const std::uint16_t length = HeaderAt(at) & kLengthBits;
+    return at + kHeader + (length == kLongMark ? sizeof(LongText) : length);
   }
-  [[nodiscard]] std::uint64_t& EntryAt(std::size_t index) {
-    return chunks_[index >> kChunkShift][index & (kChunkSize - 1)];
+  // The first record of a text still in the list from `at` on, following jumps; the end when
+  // there is none.
+  [[nodiscard]] const char* Live(const char* at) const {
+    while (at != free_) {
+      const std::uint16_t header = HeaderAt(at);
+      if (header == kJumpMark) {
+        std::memcpy(&at, at + kHeader, sizeof at);
+      } else if ((header & kRemoved) != 0) {
+        at = NextRecord(at);
+      } else {
+        break;
+      }
+    }
+    return at;
+  }
+  [[nodiscard]] const char* Locate(std::size_t index) const {
+    const char* at = marks_[index / kMarkStride];
+    for (std::size_t k = index % kMarkStride; k > 0; --k) {
+      at = Live(NextRecord(at));
+    }
+    return at;
   }
   void AppendOther(std::string_view text);
-  void AppendEntry(const char* data, std::size_t length);
   static Storage Allocate(std::size_t bytes);
   static void Release(const Storage& storage);
   char* Reserve(std::size_t bytes);
   void Clear();
 
-  std::vector<Storage> blocks_;         // text storage
-  std::vector<std::uint64_t*> chunks_;  // entry chunks, kChunkSize entries each
-  std::vector<Storage> chunkStorage_;   // the memory of chunks_, in the same order
+  std::vector<Storage> blocks_;    // the shared blocks
+  std::vector<Storage> longs_;     // the long texts
+  PageVector<const char*> marks_;  // the records of texts 0, kMarkStride, 2 * kMarkStride...
+  const char* first_ = nullptr;    // the first record
+  const char* last_ = nullptr;     // the record of the last text
   std::size_t count_ = 0;
-  char* free_ = nullptr;
+  char* free_ = nullptr;  // where the next record goes; the end of the list
   std::size_t freeLeft_ = 0;
   std::size_t nextBlock_ = std::size_t{1} << 16;  // size of the next shared block
 };

@@ -68,11 +68,11 @@ TEST(TextList, RemoveRangesKeepsTheRestInOrder) {
   EXPECT_EQ("12567X", joined);
 }
 
-// Texts of every length class (held in the entry, described by a record, a block of their own) and
-// enough of them to fill more than one chunk of entries; each comes back as it went in, also after
-// a removal that spans chunks.
+// Texts of every length class (in the shared blocks, or kept apart as long texts, of up to a block
+// and more) and enough of them to fill more than one block; each comes back as it went in, also
+// after a removal that spans blocks.
 TEST(TextList, KeepsTextsOfEveryLengthAcrossChunks) {
-  const std::size_t lengths[] = {0, 1, 65534, 65535, 65536, 16384, 9u << 20};
+  const std::size_t lengths[] = {0, 1, 32764, 32765, 65536, 16384, 9u << 20};
   auto textOf = [](std::size_t i, std::size_t length) {
     return std::string(length, static_cast<char>('a' + i % 26));
   };
@@ -91,7 +91,7 @@ TEST(TextList, KeepsTextsOfEveryLengthAcrossChunks) {
   EXPECT_EQ(std::to_string(many - 1), list.back());
   list.RemoveRanges({{3, 5}, {8, many + 4}});
   ASSERT_EQ(7u, list.size());
-  EXPECT_EQ(textOf(2, 65534), list[2]);
+  EXPECT_EQ(textOf(2, lengths[2]), list[2]);
   EXPECT_EQ(textOf(6, 9u << 20), list[3]);
   EXPECT_EQ("0", list[4]);
   EXPECT_EQ(std::to_string(many - 2), list[5]);
