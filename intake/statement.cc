@@ -1,6 +1,5 @@
 #include "intake/statement.h"
 
-#include <cassert>
 #include <string>
 
 #include "model/text.h"
@@ -315,36 +314,27 @@ bool EndsWithContinuation(std::string_view text) {
   return BeginsWithWord(word, "AND") || BeginsWithWord(word, "OR") || BeginsWithWord(word, "XOR");
 }
 
-// How far a walk over the marks of a line goes.
-enum class WalkEnd {
-  kComment,     // to the comment or the end of the line, keeping colons while there is room
-  kColonsKept,  // to the first colon for which there is no room
-};
-
 // Where a walk over the marks of a line ended: at the ";" that starts the comment (its 0-based
-// place) or else kNone; and the lexer state at the end of the line, when the walk went there.
+// place) or else npos; and the lexer state at the end of the line, when the walk went there.
 struct WalkResult {
-  std::size_t comment = LineCursor::kNone;
+  std::size_t comment = std::string_view::npos;
   Lex lex = Lex::kCode;
 };
 
-// Walks `line` from the 0-based place `from`, which stands in code, sixteen characters at a
-// time, and takes the ";" and ":" that stand in code (see "Note: lexing" in
-// intake/quote_search.cc): the first ";" starts the comment and ends the walk. Keeps the colons
-// that end statements while there is room, and notes the first one for which there is none in
-// moreColonsAt; from there on, colons are no longer looked for.
-WalkResult WalkMarks(std::string_view line, std::size_t from, LineCursor& cursor, WalkEnd end) {
+// Walks the line sixteen characters at a time and takes the ";" and ":" that stand in code
+// (see "Note: lexing" in intake/quote_search.cc): the first ";" starts the comment and ends the
+// walk. Adds the places of the colons in front of it that end statements to cursor.colons.
+WalkResult WalkMarks(std::string_view line, LineCursor& cursor) {
   Lex lex = Lex::kCode;
-  std::size_t moduleColon = LineCursor::kNone;  // the second colon of a "::"
-  bool colonsWanted = true;
-  for (std::size_t i = from; i < line.size(); i += TextBlock::kSize) {
+  std::size_t moduleColon = std::string_view::npos;  // the second colon of a "::"
+  for (std::size_t i = 0; i < line.size(); i += TextBlock::kSize) {
     const TextBlock block(line, i);
     if (lex == Lex::kCode && block.Match('"', '\'', ';', ':') == 0) {
       continue;  // nothing to take, as in most blocks
     }
     const unsigned inCode = PlacesInCode(block, line, i, lex);
     const unsigned comment = block.Match(';') & inCode;
-    unsigned colons = colonsWanted ? block.Match(':') & inCode : 0;
+    unsigned colons = block.Match(':') & inCode;
     if (comment != 0) {
       colons &= (1u << textio::LowestSetBit(comment)) - 1;  // those in front of it
     }
@@ -358,30 +348,21 @@ WalkResult WalkMarks(std::string_view line, std::size_t from, LineCursor& cursor
         moduleColon = at + 1;
         continue;
       }
-      if (cursor.colonCount < LineCursor::kKeptColons) {
-        cursor.colons[cursor.colonCount++] = at;
-        continue;
-      }
-      cursor.moreColonsAt = at;
-      if (end == WalkEnd::kColonsKept) {
-        return {LineCursor::kNone, lex};
-      }
-      colonsWanted = false;
-      break;
+      cursor.colons.push_back(at);
     }
     if (comment != 0) {
       return {i + textio::LowestSetBit(comment), lex};
     }
   }
-  return {LineCursor::kNone, lex};
+  return {std::string_view::npos, lex};
 }
 
 // Cuts the comment of a trimmed line (at the first ";" that stands in code), keeps the places
-// of the first colons that end statements in front of it, and tells whether the line goes on
-// on the next one.
+// of the colons that end statements in front of it, and tells whether the line goes on on the
+// next one.
 void MarkLine(std::string_view line, LineCursor& cursor) {
-  const WalkResult walk = WalkMarks(line, 0, cursor, WalkEnd::kComment);
-  if (walk.comment != LineCursor::kNone) {
+  const WalkResult walk = WalkMarks(line, cursor);
+  if (walk.comment != std::string_view::npos) {
     cursor.quotes.text = model::TrimBlanks(line.substr(0, walk.comment));
     cursor.continues = EndsWithContinuation(cursor.quotes.text);
     return;
@@ -390,21 +371,10 @@ void MarkLine(std::string_view line, LineCursor& cursor) {
   cursor.continues = walk.lex == Lex::kCode && EndsWithContinuation(line);
 }
 
-// The 0-based place of the next colon that ends a statement; npos when none. When the kept
-// ones are taken, the next are found by walking on from the first colon behind them: it stands
-// in code, so the walk starts in code, as the walk over the whole line stood there. The line
-// has lost its comment, so this walk meets no ";" in code.
+// The 0-based place of the next colon that ends a statement; npos when none.
 std::size_t NextColon(LineCursor& cursor) {
-  if (cursor.nextColon == cursor.colonCount) {
-    if (cursor.moreColonsAt == LineCursor::kNone) {
-      return std::string_view::npos;
-    }
-    const std::size_t from = cursor.moreColonsAt;
-    cursor.colonCount = 0;
-    cursor.nextColon = 0;
-    cursor.moreColonsAt = LineCursor::kNone;
-    (void)WalkMarks(cursor.quotes.text, from, cursor, WalkEnd::kColonsKept);
-    assert(cursor.colonCount > 0 && cursor.colons[0] == from);
+  if (cursor.nextColon == cursor.colons.size()) {
+    return std::string_view::npos;
   }
   return cursor.colons[cursor.nextColon++];
 }
@@ -420,9 +390,8 @@ void StartLine(std::string_view line, LineCursor& cursor) {
   cursor.at = 0;
   cursor.usedUp = false;
   cursor.continues = false;
-  cursor.colonCount = 0;
+  cursor.colons.clear();
   cursor.nextColon = 0;
-  cursor.moreColonsAt = LineCursor::kNone;
   cursor.raw = !line.empty() && line[0] == '!';
   if (cursor.raw) {
     cursor.quotes.text = line;
@@ -433,9 +402,7 @@ void StartLine(std::string_view line, LineCursor& cursor) {
 
 // Note: splitting at colons. A colon in code ends a statement unless it is the last character
 // of the line (a label such as "Start:" stays whole) or one of a module separator "::". The
-// places of the colons come from the walk that cut the comment; a line with more colons than
-// the cursor keeps is walked on from the first colon not kept, which stands in code, so that is
-// the same as lexing on from the start of the line.
+// places of the colons come from the walk that cut the comment.
 std::string_view NextStatement(LineCursor& cursor, bool inDataSection) {
   const std::string_view line = cursor.quotes.text;
   const std::size_t start = cursor.at;

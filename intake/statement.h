@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "intake/quote_search.h"
 #include "model/text.h"
@@ -82,24 +83,17 @@ enum class StatementKind {
 }
 
 // A line being split into statements. The line is trimmed (spaces and tabs) and its comment
-// cut by StartLine;
-// `at` is where the unsplit rest begins (0-based). One cursor serves line after line: StartLine
-// sets every field it reads afresh, so the colon places need no clearing in between.
+// cut by StartLine; `at` is where the unsplit rest begins (0-based). One cursor serves line after
+// line: StartLine sets every field it reads afresh and keeps the room of `colons`.
 struct LineCursor {
-  static constexpr std::size_t kKeptColons = 16;
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   QuoteCursor quotes;  // `text` is the line, comment cut
   std::size_t at = 0;
   bool usedUp = false;
   bool raw = false;        // a "!" line: one statement, taken whole
   bool continues = false;  // the line's last token carries it on to the next line
-  // Where the colons that end statements stand, up to kKeptColons of them at a time; the first
-  // colonCount are set, and nextColon of them are taken. `moreColonsAt` is the place of the
-  // first colon behind them, where the next of them are searched for; kNone when there is none.
-  std::size_t colons[kKeptColons];
-  std::size_t colonCount = 0;
+  // The 0-based places of the colons that end statements, in order; nextColon of them are taken.
+  std::vector<std::size_t> colons;
   std::size_t nextColon = 0;
-  std::size_t moreColonsAt = kNone;
 };
 // Starts the cursor on a line. `line` must outlive every statement taken from it.
 void StartLine(std::string_view line, LineCursor& cursor);

@@ -120,9 +120,8 @@ TEST(SplitLine, TellsWhetherTheLineContinues) {
   }
 }
 
-// Lines of more statements than the cursor keeps colons for: the colons behind the kept ones
-// are found by walking on, past quoted colons, character constants, escape strings and module
-// separators that fall anywhere around the places where the walk goes on.
+// Lines of many statements, with quoted colons, character constants, escape strings and module
+// separators that fall anywhere among the colons that split them.
 TEST(SplitLine, ManyStatementsSplitInOrder) {
   const std::string pieces[] = {"a = 1",      "s$ = \"x:y\"",    "c = ':'",
                                 "p = M::F()", "q$ = ~\"\\\":\"", "n = 2"};
