@@ -59,14 +59,12 @@ std::string NormaliseParameters(std::string_view text) {
 // the statement, behind the keyword's space, is taken whole: the name ends at the first "(",
 // and the parameter text loses its last character (the closing parenthesis) whatever it is.
 bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
-  // Most statements are told apart by their first character.
-  const unsigned char lead =
-      whole.empty() ? 0 : model::UpperByte(static_cast<unsigned char>(whole[0]));
-  if (lead != 'P' && lead != 'R') {
+  if (!MayBeProcedureHeader(whole)) {
     return false;
   }
   // "Runtime Procedure ..." is the header of a procedure that is found by its name at run time.
-  const std::string_view statement = lead == 'R' ? BehindRuntime(whole) : whole;
+  const std::string_view statement =
+      model::UpperByte(static_cast<unsigned char>(whole[0])) == 'R' ? BehindRuntime(whole) : whole;
   // A header has a space behind its keyword, so it is at least 10 characters long.
   constexpr std::string_view kKeyword = "PROCEDURE";
   if (statement.size() < 10) {

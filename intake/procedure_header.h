@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/model.h"
+#include "model/text.h"
 
 namespace intake {
 
@@ -12,5 +13,13 @@ namespace intake {
 // procedure header with an opening parenthesis, and a record was appended to Procedures;
 // false otherwise, with the model unchanged.
 [[nodiscard]] bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement);
+
+// False when the first character rules a header out (it begins with Procedure or Runtime): the
+// reader sorts out most statements so, inline, before it calls ParseProcedureHeader.
+[[nodiscard]] inline bool MayBeProcedureHeader(std::string_view statement) {
+  const unsigned char lead =
+      statement.empty() ? 0 : model::UpperByte(static_cast<unsigned char>(statement[0]));
+  return lead == 'P' || lead == 'R';
+}
 
 }  // namespace intake

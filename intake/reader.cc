@@ -256,7 +256,7 @@ void TakeMacroStatement(ReadContext& context, std::string_view statement) {
 void TakeCode(ReadContext& context, std::string_view statement) {
   model::AnalysisModel& model = context.model;
   model.CodeLines.Append(statement);
-  if (ParseProcedureHeader(model, statement)) {
+  if (MayBeProcedureHeader(statement) && ParseProcedureHeader(model, statement)) {
     const ReadState& state = context.state;
     model.Procedures.back().headerInPlace =
         state.blockDepth > 0 || NamesInPlace(statement, state.inPlaceNames);
@@ -357,8 +357,10 @@ bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, 
   joined.assign(cursor.quotes.text);
   bool waits = false;
   LineCursor next;
-  for (bool continues = true; continues && !textio::AtEnd(file);) {
-    StartLine(textio::ReadLine(file, source.format, buffer), next);
+  std::string_view line;
+  for (bool continues = true;
+       continues && textio::ReadNextLine(file, source.format, buffer, line);) {
+    StartLine(line, next);
     if (next.raw) {
       waiting.assign(next.quotes.text);
       waits = true;
@@ -383,8 +385,9 @@ void ReadLines(ReadContext& context, SourceFile& source, int file) {
   }
   std::string& buffer = context.lines[depth];
   LineCursor cursor;
-  while (!textio::AtEnd(file)) {
-    StartLine(textio::ReadLine(file, source.format, buffer), cursor);
+  std::string_view line;
+  while (textio::ReadNextLine(file, source.format, buffer, line)) {
+    StartLine(line, cursor);
     if (cursor.continues && !cursor.raw) {
       std::string& waiting = context.waiting[depth];
       const bool waits =

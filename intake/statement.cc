@@ -221,6 +221,10 @@ StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration,
                         lead != 'R' && lead != 'S' && lead != 'X' && lead != '#')) {
     return StatementKind::kCode;
   }
+  // One of every procedure: no test in front of its own matches it, so it is taken first.
+  if (lead == 'E' && !inEnumeration && !inStructure && BeginsWithWord(statement, "ENDPROCEDURE")) {
+    return StatementKind::kEndProcedure;
+  }
   if (lead == 'D' && IsDeclare(statement)) {
     return StatementKind::kDeclare;
   }

@@ -400,16 +400,14 @@ bool AtEnd(int file) {
   return !f || !Fill(*f, 1);
 }
 
-std::string_view ReadLine(int file, TextFormat format, std::string& buffer) {
-  buffer.clear();
-  BufferedFile* f = Get(file);
-  if (!f) {
-    return buffer;
-  }
+namespace {
+
+// The next line of an open file with at least one byte left; see ReadLine.
+std::string_view ReadLineOf(BufferedFile& f, TextFormat format, std::string& buffer) {
   if (format == TextFormat::Utf16Le) {
-    return ReadUnitLine(*f, buffer);
+    return ReadUnitLine(f, buffer);
   }
-  LineBytes line = ReadByteLine(*f, buffer);
+  LineBytes line = ReadByteLine(f, buffer);
   if (format == TextFormat::Utf8 && line.high) {
     // The text takes the place of its bytes, where they stand. A line without a byte of 0x80
     // or above (nor a zero byte, which ends a line) is its own text.
@@ -419,6 +417,28 @@ std::string_view ReadLine(int file, TextFormat format, std::string& buffer) {
     }
   }
   return {line.data, line.size};
+}
+
+}  // namespace
+
+std::string_view ReadLine(int file, TextFormat format, std::string& buffer) {
+  buffer.clear();
+  BufferedFile* f = Get(file);
+  if (!f) {
+    return buffer;
+  }
+  return ReadLineOf(*f, format, buffer);
+}
+
+bool ReadNextLine(int file, TextFormat format, std::string& buffer, std::string_view& line) {
+  BufferedFile* f = Get(file);
+  if (!f || !Fill(*f, 1)) {
+    line = {};
+    return false;
+  }
+  buffer.clear();
+  line = ReadLineOf(*f, format, buffer);
+  return true;
 }
 
 namespace {

@@ -37,6 +37,9 @@ bool Close(int file, std::string* reason = nullptr);
 // line lies whole in the block (and, in UTF-16, holds plain units only), into the block, where
 // its text took the place of its bytes: valid until the next read of this file.
 [[nodiscard]] std::string_view ReadLine(int file, TextFormat format, std::string& buffer);
+// AtEnd and ReadLine in one: false, with `line` empty, at the end; else the next line in `line`.
+[[nodiscard]] bool ReadNextLine(int file, TextFormat format, std::string& buffer,
+                                std::string_view& line);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, TextFormat format);
 // The same for `count` texts in a row, with one taking of the files lock for them all.
