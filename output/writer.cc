@@ -1,7 +1,9 @@
 #include "output/writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,12 @@ namespace output {
 namespace {
 
 constexpr char kHeader[] = ";- Created with Kelvarin v1.2 by Lenno";
+
+// Copies the text to `at`; returns the place behind it.
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
 
 // Creates the file, or reports why it cannot; 0 then. An input file is never written over: it
 // counts as a file that cannot be created.
@@ -61,8 +69,9 @@ void WriteBlock(int file, const char* title, const model::TextList& lines,
   textio::WriteLine(file, ";}", format);
 }
 
-// Lines built one after the other in one text and written in batches, each under one taking
-// of the files lock: the log and the declarations are made of many short lines.
+// Lines built one after the other in one buffer and written in batches, each under one taking
+// of the files lock: the log and the declarations are made of many short lines. A line is put
+// into Room for it, then ended with End at the place behind its last character.
 class LineBatch {
  public:
   LineBatch(int file, textio::TextFormat format) : file_(file), format_(format) {}
@@ -70,23 +79,29 @@ class LineBatch {
   LineBatch& operator=(const LineBatch&) = delete;
   ~LineBatch() { Flush(); }
 
-  // The text the next line is appended to; End closes it.
-  std::string& Line() { return text_; }
-  void End() {
-    ends_[count_++] = text_.size();
+  char* Room(std::size_t bytes) {
+    if (bytes > text_.size() - used_) {
+      text_.resize(std::max(2 * text_.size(), used_ + bytes));
+    }
+    return text_.data() + used_;
+  }
+  void End(const char* end) {
+    used_ = static_cast<std::size_t>(end - text_.data());
+    ends_[count_++] = used_;
     if (count_ == kBatch) {
       Flush();
     }
   }
+  void Add(std::string_view line) { End(Put(Room(line.size()), line)); }
   void Flush() {
     std::string_view lines[kBatch];
     std::size_t start = 0;
     for (std::size_t i = 0; i < count_; ++i) {
-      lines[i] = std::string_view(text_).substr(start, ends_[i] - start);
+      lines[i] = std::string_view(text_.data() + start, ends_[i] - start);
       start = ends_[i];
     }
     textio::WriteLines(file_, lines, count_, format_);
-    text_.clear();
+    used_ = 0;
     count_ = 0;
   }
 
@@ -94,16 +109,21 @@ class LineBatch {
   static constexpr std::size_t kBatch = 256;
   int file_;
   textio::TextFormat format_;
-  std::string text_;
+  std::string text_ = std::string(std::size_t{1} << 14, '\0');
+  std::size_t used_ = 0;
   std::size_t ends_[kBatch];
   std::size_t count_ = 0;
 };
 
-void AppendRecordText(std::string& out, const model::ProcedureRecord& record) {
-  out += record.name;
-  out += " [ ";
-  out += record.parameters;
-  out += " ] ";
+// The log's text of a record, and the room it takes.
+std::size_t RecordTextLength(const model::ProcedureRecord& record) {
+  return record.name.size() + record.parameters.size() + 6;
+}
+char* PutRecordText(char* at, const model::ProcedureRecord& record) {
+  at = Put(at, record.name);
+  at = Put(at, " [ ");
+  at = Put(at, record.parameters);
+  return Put(at, " ] ");
 }
 
 void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
@@ -116,43 +136,37 @@ void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
   std::int64_t counter = 0;
   {
     LineBatch lines(file, format);
-    lines.Line() += ";{ Removed Functions";
-    lines.End();
+    lines.Add(";{ Removed Functions");
     for (const model::ProcedureRecord& record : model.Procedures) {
       if (record.level == 0) {
-        std::string& line = lines.Line();
-        line += "; ";
-        AppendFixedWidth(line, ++counter, 3);
-        line += "  :  ";
-        AppendRecordText(line, record);
-        lines.End();
+        char* at = lines.Room(10 + RecordTextLength(record));
+        at = Put(at, "; ");
+        at = PutFixedWidth(at, ++counter, 3);
+        at = Put(at, "  :  ");
+        lines.End(PutRecordText(at, record));
       }
     }
-    lines.Line() += ";}";
-    lines.End();
+    lines.Add(";}");
   }
   report::PrintLine("Removed: " + std::to_string(counter) + " unused Procedures");
   counter = 0;
   {
     LineBatch lines(file, format);
-    lines.Line() += ";{ Statistics ( Level | Calls | Name | Parameter )";
-    lines.End();
+    lines.Add(";{ Statistics ( Level | Calls | Name | Parameter )");
     for (const model::ProcedureRecord& record : model.Procedures) {
       if (record.level != 0) {
-        std::string& line = lines.Line();
-        line += "; ";
-        AppendFixedWidth(line, ++counter, 3);
-        line += "  :  ";
-        AppendFixedWidth(line, record.level, 2);
-        line += " | ";
-        AppendFixedWidth(line, record.calls, 3);
-        line += " | ";
-        AppendRecordText(line, record);
-        lines.End();
+        char* at = lines.Room(21 + RecordTextLength(record));
+        at = Put(at, "; ");
+        at = PutFixedWidth(at, ++counter, 3);
+        at = Put(at, "  :  ");
+        at = PutFixedWidth(at, record.level, 2);
+        at = Put(at, " | ");
+        at = PutFixedWidth(at, record.calls, 3);
+        at = Put(at, " | ");
+        lines.End(PutRecordText(at, record));
       }
     }
-    lines.Line() += ";}";
-    lines.End();
+    lines.Add(";}");
   }
   Finish(file, logPath);
 }
@@ -175,16 +189,13 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
     // A name not declared in front keeps the Declare lines the source wrote where they stand.
     const std::vector<std::uint32_t> inPlace = model::KeysDeclaredInPlace(model);
     LineBatch lines(file, format);
-    lines.Line() += ";{ Declares";
-    lines.End();
+    lines.Add(";{ Declares");
     for (const model::ProcedureRecord& record : model.Procedures) {
       if (record.level != 0 && !model::HasKey(inPlace, record.nameKey)) {
-        AppendDeclarationLine(lines.Line(), record);
-        lines.End();
+        lines.End(PutDeclarationLine(lines.Room(DeclarationLength(record)), record));
       }
     }
-    lines.Line() += ";}";
-    lines.End();
+    lines.Add(";}");
   }
   WriteBlock(file, ";{ Functions", model.CodeLines, format);
   return Finish(file, outputPath);
@@ -192,44 +203,51 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
 
 }  // namespace
 
-void AppendFixedWidth(std::string& out, std::int64_t number, std::size_t width) {
+char* PutFixedWidth(char* at, std::int64_t number, std::size_t width) {
   char digits[24];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number < 0 ? 0 : number);
   static_cast<void>(error);  // 24 places hold every 64-bit number
   const auto length = static_cast<std::size_t>(end - digits);
   if (length < width) {
-    out.append(width - length, '0');
+    std::memset(at, '0', width - length);
+    std::memcpy(at + width - length, digits, length);
+  } else {
+    std::memcpy(at, digits, width);
   }
-  out.append(digits, length < width ? length : width);
+  return at + width;
 }
 
 std::string FixedWidth(std::int64_t number, std::size_t width) {
-  std::string out;
-  AppendFixedWidth(out, number, width);
+  std::string out(width, '0');
+  PutFixedWidth(out.data(), number, width);
   return out;
 }
 
-void AppendDeclarationLine(std::string& out, const model::ProcedureRecord& record) {
-  out += "Declare";
+std::size_t DeclarationLength(const model::ProcedureRecord& record) {
+  return record.name.size() + record.parameters.size() + 20;
+}
+
+char* PutDeclarationLine(char* at, const model::ProcedureRecord& record) {
+  at = Put(at, "Declare");
   if (record.kind == model::ProcedureKind::kDll) {
-    out += "DLL";
+    at = Put(at, "DLL");
   } else if (record.kind == model::ProcedureKind::kCDll) {
-    out += "CDLL";
+    at = Put(at, "CDLL");
   }
   if (record.returnType != 0) {
-    out += '.';
-    out += static_cast<char>(record.returnType);
+    *at++ = '.';
+    *at++ = static_cast<char>(record.returnType);
   }
-  out += ' ';
-  out += record.name;
-  out += " ( ";
-  out += record.parameters;
-  out += " ) ";
+  *at++ = ' ';
+  at = Put(at, record.name);
+  at = Put(at, " ( ");
+  at = Put(at, record.parameters);
+  return Put(at, " ) ");
 }
 
 std::string DeclarationLine(const model::ProcedureRecord& record) {
-  std::string out;
-  AppendDeclarationLine(out, record);
+  std::string out(DeclarationLength(record), '\0');
+  out.resize(static_cast<std::size_t>(PutDeclarationLine(out.data(), record) - out.data()));
   return out;
 }
 
