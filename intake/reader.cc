@@ -453,10 +453,15 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   source.format = textio::DetectTextFormat(file);
   context.model.textFormat = source.format;
   ReadLines(context, source, file);
+  const textio::ReadProgress progress = textio::ProgressOf(file);
   std::string failure;
   if (!textio::Close(file, &failure)) {
     // A read that broke off mid-file leaves the model short of its later statements.
     ReportUnreadable(path, includer, failure);
+  } else if (includer == nullptr && source.format != textio::TextFormat::Utf16Le) {
+    // Read to its end: in an 8-bit format every zero byte ended a line.
+    context.model.mainLength = progress.bytesRead;
+    context.model.mainLastZero = progress.lastZero;
   }
   context.chain.pop_back();
 }

@@ -61,6 +61,10 @@ struct AnalysisModel {
   PageVector<ProcedureRecord> Procedures;
   std::vector<IncludeRecord> Includes;
   textio::TextFormat textFormat = textio::TextFormat::Utf8;  // of the main file
+  // The main file as the reader read it whole, in an 8-bit format: its length and the offset of
+  // its last zero byte (-1 when it holds none); length -1 when the reader could not tell.
+  std::int64_t mainLength = -1;
+  std::int64_t mainLastZero = -1;
   std::int32_t procedureCount = 0;
 };
 

@@ -127,8 +127,9 @@ bool AppendFrom(int source, std::int64_t from, std::int64_t length, int output) 
 }  // namespace
 
 std::int64_t FindTailStart(int source, std::int64_t length, textio::TextFormat textFormat,
-                           std::size_t blockSize) {
-  const std::int64_t zero = FindLastZero(source, length, blockSize);
+                           std::size_t blockSize, std::int64_t knownLastZero) {
+  const std::int64_t zero =
+      knownLastZero == kZeroUnknown ? FindLastZero(source, length, blockSize) : knownLastZero;
   if (zero >= 0) {
     return zero + 1;
   }
@@ -163,7 +164,11 @@ void CopySettingsTail(const model::AnalysisModel& model, const std::string& sour
     return;  // the reader could not read it either and has said so
   }
   const std::int64_t length = textio::Length(source);
-  const std::int64_t start = FindTailStart(source, length, model.textFormat, kBlockSize);
+  // The reader saw every zero byte of the main file, unless it read another length.
+  const std::int64_t knownLastZero =
+      model.mainLength == length && length >= 0 ? model.mainLastZero : kZeroUnknown;
+  const std::int64_t start =
+      FindTailStart(source, length, model.textFormat, kBlockSize, knownLastZero);
   if (start >= 0 && !AppendFrom(source, start, length, output)) {
     report::ReportError("cannot read " + report::Quoted(sourcePath) + ": " +
                         platform::LastErrorText());

@@ -19,8 +19,11 @@ void CopySettingsTail(const model::AnalysisModel& model, const std::string& sour
 // Where the bytes to append begin in the open source file of `length` bytes: behind its last
 // zero byte (`length` when that is the last byte), else at the start of its IDE options footer
 // when `textFormat` is not UTF-16LE; -1 when there is nothing to append. Reads the file
-// backwards in blocks of `blockSize` bytes.
+// backwards in blocks of `blockSize` bytes; the search for the last zero byte is spared when
+// the caller knows its offset (`knownLastZero`, -1 when the file holds none).
+inline constexpr std::int64_t kZeroUnknown = -2;
 [[nodiscard]] std::int64_t FindTailStart(int source, std::int64_t length,
-                                         textio::TextFormat textFormat, std::size_t blockSize);
+                                         textio::TextFormat textFormat, std::size_t blockSize,
+                                         std::int64_t knownLastZero = kZeroUnknown);
 
 }  // namespace output

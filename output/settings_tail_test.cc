@@ -63,8 +63,12 @@ std::int64_t TailStartOf(const testsupport::TempDir& dir, const std::string& byt
                          TextFormat format, std::size_t blockSize) {
   const int file = textio::OpenForReading(dir.Write("source.pb", bytes));
   EXPECT_NE(0, file);
-  const std::int64_t start =
-      FindTailStart(file, static_cast<std::int64_t>(bytes.size()), format, blockSize);
+  const auto length = static_cast<std::int64_t>(bytes.size());
+  const std::int64_t start = FindTailStart(file, length, format, blockSize);
+  // Told where the last zero byte is, it finds the same start.
+  const std::size_t zero = bytes.rfind('\0');
+  EXPECT_EQ(start, FindTailStart(file, length, format, blockSize,
+                                 zero == std::string::npos ? -1 : static_cast<std::int64_t>(zero)));
   (void)textio::Close(file);
   return start;
 }

@@ -19,8 +19,10 @@ struct BufferedFile {
   int handle = 0;
   Mode mode = Mode::kRead;
   char block[kBlockSize];
-  std::size_t pos = 0;  // read: next unread byte; write: unused
-  std::size_t len = 0;  // read: bytes in the block; write: bytes pending
+  std::size_t pos = 0;         // read: next unread byte; write: unused
+  std::size_t len = 0;         // read: bytes in the block; write: bytes pending
+  std::int64_t blockAt = 0;    // read: the file offset of block[0]
+  std::int64_t lastZero = -1;  // read: the file offset of the last zero byte that ended a line
   bool failed = false;
   std::string reason;
 };
@@ -108,6 +110,7 @@ bool Fill(BufferedFile& f, std::size_t need) {
   }
   std::size_t rest = f.len - f.pos;
   std::memmove(f.block, f.block + f.pos, rest);
+  f.blockAt += static_cast<std::int64_t>(f.pos);
   f.pos = 0;
   f.len = rest;
   while (f.len < need) {
@@ -185,6 +188,9 @@ LineBytes ReadByteLine(BufferedFile& f, std::string& spill) {
     }
     LineBytes line =
         spilled ? LineBytes{spill.data(), spill.size(), high} : LineBytes{start, length, high};
+    if (*q == '\0') {
+      f.lastZero = f.blockAt + (q - f.block);
+    }
     ++f.pos;
     if (*q == '\r') {
       if (f.pos == f.len && !spilled) {
@@ -430,6 +436,14 @@ std::string_view ReadLine(int file, TextFormat format, std::string& buffer) {
   return ReadLineOf(*f, format, buffer);
 }
 
+ReadProgress ProgressOf(int file) {
+  const BufferedFile* f = Get(file);
+  if (!f) {
+    return {};
+  }
+  return {f->blockAt + static_cast<std::int64_t>(f->len), f->lastZero};
+}
+
 bool ReadNextLine(int file, TextFormat format, std::string& buffer, std::string_view& line) {
   BufferedFile* f = Get(file);
   if (!f || !Fill(*f, 1)) {
@@ -537,6 +551,7 @@ std::int64_t ReadAt(int file, std::int64_t position, char* buffer, std::size_t c
     return -1;
   }
   f->pos = f->len = 0;
+  f->blockAt = position;
   std::size_t done = 0;
   while (done < count) {
     std::int64_t got = platform::ReadBlock(f->handle, buffer + done, count - done);

@@ -40,6 +40,13 @@ bool Close(int file, std::string* reason = nullptr);
 // AtEnd and ReadLine in one: false, with `line` empty, at the end; else the next line in `line`.
 [[nodiscard]] bool ReadNextLine(int file, TextFormat format, std::string& buffer,
                                 std::string_view& line);
+// How far a file was read: the bytes read from it so far, and the offset of the last zero byte
+// that ended a line read in an 8-bit format (-1 when none did).
+struct ReadProgress {
+  std::int64_t bytesRead = 0;
+  std::int64_t lastZero = -1;
+};
+[[nodiscard]] ReadProgress ProgressOf(int file);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, TextFormat format);
 // The same for `count` texts in a row, with one taking of the files lock for them all.
