@@ -9,6 +9,7 @@
 
 #include "analysis/call_scanner.h"
 #include "model/text.h"
+#include "platform/platform.h"
 #include "report/console.h"
 #include "textio/byte_scan.h"
 
@@ -42,12 +43,21 @@ bool HoldsParen(std::string_view statement) {
 // trips overlap instead of following one another. Within one scan a call adds to its records'
 // counts and gives the scan's level to those still at 0, so the order of the lookups changes
 // nothing.
+// Call sites that a batch on the second thread found, kept apart from the records, which only
+// the first thread changes: how many named each record, and the records named, in the order
+// first named. Added to the records when both threads are done (AddTally).
+struct Tally {
+  std::vector<std::int64_t> counts;  // by record index
+  std::vector<std::size_t> named;
+};
+
 class CallBatch {
  public:
   // Each record that gets its level from this batch is added to `reached`, when there is one.
+  // With a tally, the batch leaves the records alone and counts there instead.
   CallBatch(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
-            std::vector<std::size_t>* reached = nullptr)
-      : model_(model), index_(index), level_(level), reached_(reached) {}
+            std::vector<std::size_t>* reached = nullptr, Tally* tally = nullptr)
+      : model_(model), index_(index), level_(level), reached_(reached), tally_(tally) {}
   CallBatch(const CallBatch&) = delete;
   CallBatch& operator=(const CallBatch&) = delete;
 
@@ -78,7 +88,9 @@ class CallBatch {
     for (std::size_t i = 0; i < pending_; ++i) {
       const std::size_t first = index_.First(calls_[i].key);
       if (first != ProcedureIndex::kNone) {
-        textio::Prefetch(&model_.Procedures[first]);
+        if (tally_ == nullptr) {
+          textio::Prefetch(&model_.Procedures[first]);
+        }
         calls_[found++] = {static_cast<std::uint32_t>(first), calls_[i].times};
       }
     }
@@ -86,6 +98,13 @@ class CallBatch {
       // A call reaches every procedure of its name: two procedures of one name stand in
       // alternative compiler branches, and each branch must keep its own.
       for (std::size_t r = calls_[i].key; r != ProcedureIndex::kNone; r = index_.next[r]) {
+        if (tally_ != nullptr) {
+          if (tally_->counts[r] == 0) {
+            tally_->named.push_back(r);
+          }
+          tally_->counts[r] += calls_[i].times;
+          continue;
+        }
         model::ProcedureRecord& record = model_.Procedures[r];
         record.calls = AddCapped(record.calls, calls_[i].times);
         if (record.level == 0) {
@@ -111,10 +130,36 @@ class CallBatch {
   const ProcedureIndex& index_;
   const std::int32_t level_;
   std::vector<std::size_t>* reached_;
+  Tally* tally_;
   Call calls_[kSize];
   std::size_t pending_ = 0;
   std::int64_t count_ = 0;
 };
+
+// Adds what a batch on the second thread counted to the records, as that batch would have: the
+// same counts and levels as one batch that found all the call sites. Empties the tally.
+void AddTally(model::AnalysisModel& model, Tally& tally, std::int32_t level,
+              std::vector<std::size_t>* reached) {
+  for (const std::size_t r : tally.named) {
+    model::ProcedureRecord& record = model.Procedures[r];
+    record.calls = AddCapped(record.calls, tally.counts[r]);
+    if (record.level == 0) {
+      record.level = level;
+      if (reached != nullptr) {
+        reached->push_back(r);
+      }
+    }
+    tally.counts[r] = 0;
+  }
+  tally.named.clear();
+}
+
+// Note: two threads. A scan of many statements is split in two halves of about as many
+// statements, and the second half is scanned on a second thread into a tally, while the first
+// thread scans the first half into the records; the tally is added to them when both are done.
+// The order of the call sites changes no count and no level (see CallBatch), so the results are
+// those of one thread. A scan of fewer statements than kSplitFrom stays on one thread.
+constexpr std::size_t kSplitFrom = std::size_t{1} << 15;
 
 // Tells which lines of CodeLines hold noted statements, which are no code to scan (see Note:
 // blocks in intake/reader.cc), for lines asked about in rising order.
@@ -147,7 +192,16 @@ class NoteCursor {
 // edges of all gaps, keeping how many gaps hold the current stretch, and scans each statement
 // once with that multiplicity: the same counts and levels as scanning gap after gap, in one
 // pass however many gaps overlap.
-void PreScan(model::AnalysisModel& model, const ProcedureIndex& index) {
+
+// Statements CodeLines[first, end), each counted `times` over.
+struct Stretch {
+  std::size_t first;
+  std::size_t end;
+  std::int32_t times;
+};
+
+// The stretches of the main code, in rising order.
+std::vector<Stretch> MainCode(const model::AnalysisModel& model) {
   // (line, +1) where a gap starts and (line, -1) behind where it ends.
   std::vector<std::pair<std::int64_t, std::int32_t>> edges;
   auto addGap = [&edges](std::int64_t first, std::int64_t last) {
@@ -164,22 +218,73 @@ void PreScan(model::AnalysisModel& model, const ProcedureIndex& index) {
   addGap(gapStart, static_cast<std::int64_t>(model.CodeLines.size()) - 1);
   std::sort(edges.begin(), edges.end());
 
-  CallBatch batch(model, index, 1);
-  NoteCursor notes(model.CodeNotes, 0);
+  std::vector<Stretch> stretches;
   std::int32_t times = 0;
   for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
     times += edges[k].second;
-    if (times <= 0) {
-      continue;
+    if (times > 0 && edges[k].first < edges[k + 1].first) {
+      stretches.push_back({static_cast<std::size_t>(edges[k].first),
+                           static_cast<std::size_t>(edges[k + 1].first), times});
     }
-    auto statement = model.CodeLines.At(static_cast<std::size_t>(edges[k].first));
-    for (std::int64_t i = edges[k].first; i < edges[k + 1].first; ++i, ++statement) {
-      if (!notes.IsNoted(static_cast<std::size_t>(i))) {
-        batch.AddStatement(*statement, times);
+  }
+  return stretches;
+}
+
+void ScanStretches(CallBatch& batch, const model::AnalysisModel& model,
+                   const std::vector<Stretch>& stretches) {
+  if (stretches.empty()) {
+    return;
+  }
+  NoteCursor notes(model.CodeNotes, stretches.front().first);
+  for (const Stretch& stretch : stretches) {
+    auto statement = model.CodeLines.At(stretch.first);
+    for (std::size_t i = stretch.first; i < stretch.end; ++i, ++statement) {
+      if (!notes.IsNoted(i)) {
+        batch.AddStatement(*statement, stretch.times);
       }
     }
   }
-  (void)batch.Flush();
+}
+
+void PreScan(model::AnalysisModel& model, const ProcedureIndex& index, Tally& tally) {
+  std::vector<Stretch> own = MainCode(model);
+  std::size_t total = 0;
+  for (const Stretch& stretch : own) {
+    total += stretch.end - stretch.first;
+  }
+  if (total < kSplitFrom) {
+    CallBatch batch(model, index, 1);
+    ScanStretches(batch, model, own);
+    (void)batch.Flush();
+    return;
+  }
+  // The second half: from the stretch that holds the middle statement on, that stretch cut.
+  std::vector<Stretch> side;
+  std::size_t before = 0;
+  for (std::size_t k = 0; k < own.size(); ++k) {
+    const std::size_t length = own[k].end - own[k].first;
+    if (before + length > total / 2) {
+      const std::size_t middle = own[k].first + (total / 2 - before);
+      side.push_back({middle, own[k].end, own[k].times});
+      side.insert(side.end(), own.begin() + static_cast<std::ptrdiff_t>(k) + 1, own.end());
+      own.resize(k + 1);
+      own[k].end = middle;
+      break;
+    }
+    before += length;
+  }
+  platform::RunSideBySide(
+      [&] {
+        CallBatch batch(model, index, 1, nullptr, &tally);
+        ScanStretches(batch, model, side);
+        (void)batch.Flush();
+      },
+      [&] {
+        CallBatch batch(model, index, 1);
+        ScanStretches(batch, model, own);
+        (void)batch.Flush();
+      });
+  AddTally(model, tally, 1, nullptr);
 }
 
 // Adds the statements CodeLines[first..last] to the batch, once each, but for noted ones; none
@@ -233,9 +338,8 @@ constexpr std::size_t kLines = 8;
 constexpr std::uintptr_t kCacheLine = 64;
 
 // Asks for what the bodies behind bodies[k] need, before bodies[k] is scanned.
-void FetchAhead(const model::AnalysisModel& model, const std::vector<std::size_t>& bodies,
+void FetchAhead(const model::AnalysisModel& model, const std::size_t* bodies, std::size_t count,
                 std::size_t k) {
-  const std::size_t count = bodies.size();
   if (k + kRecordsAhead < count) {
     textio::Prefetch(&model.Procedures[bodies[k + kRecordsAhead]]);
   }
@@ -258,14 +362,48 @@ void FetchAhead(const model::AnalysisModel& model, const std::vector<std::size_t
 // Scans the bodies of the procedures `scanned` (indices into Procedures, all of level - 1);
 // true when they held a call of any procedure. Procedures reached here get `level` and are
 // added to `reached`, for the next round.
-bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
-                   const std::vector<std::size_t>& scanned, std::vector<std::size_t>& reached) {
-  CallBatch batch(model, index, level, &reached);
-  for (std::size_t k = 0; k < scanned.size(); ++k) {
-    FetchAhead(model, scanned, k);
-    AddBody(batch, model, model.Procedures[scanned[k]]);
+// Scans the bodies of `count` procedures, bodies[0] to bodies[count - 1]; returns how many call
+// sites named a procedure.
+std::int64_t ScanBodies(CallBatch& batch, const model::AnalysisModel& model,
+                        const std::size_t* bodies, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    FetchAhead(model, bodies, count, k);
+    AddBody(batch, model, model.Procedures[bodies[k]]);
   }
-  return batch.Flush() != 0;
+  return batch.Flush();
+}
+
+bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
+                   const std::vector<std::size_t>& scanned, std::vector<std::size_t>& reached,
+                   Tally& tally) {
+  std::size_t total = 0;
+  for (const std::size_t r : scanned) {
+    const model::ProcedureRecord& record = model.Procedures[r];
+    total += static_cast<std::size_t>(std::max(0, record.lastLine - record.firstLine - 1));
+  }
+  if (total < kSplitFrom) {
+    CallBatch batch(model, index, level, &reached);
+    return ScanBodies(batch, model, scanned.data(), scanned.size()) != 0;
+  }
+  // The second thread takes the bodies from the one that holds the middle statement on.
+  std::size_t half = 0;
+  for (std::size_t before = 0; half < scanned.size() && before < total / 2; ++half) {
+    const model::ProcedureRecord& record = model.Procedures[scanned[half]];
+    before += static_cast<std::size_t>(std::max(0, record.lastLine - record.firstLine - 1));
+  }
+  std::int64_t found = 0;
+  std::int64_t sideFound = 0;
+  platform::RunSideBySide(
+      [&] {
+        CallBatch batch(model, index, level, nullptr, &tally);
+        sideFound = ScanBodies(batch, model, scanned.data() + half, scanned.size() - half);
+      },
+      [&] {
+        CallBatch batch(model, index, level, &reached);
+        found = ScanBodies(batch, model, scanned.data(), half);
+      });
+  AddTally(model, tally, level, &reached);
+  return found + sideFound != 0;
 }
 
 // Note: entry points. The procedures a DLL exports (ProcedureDLL, ProcedureCDLL) are called
@@ -361,9 +499,11 @@ void ScanLevels(model::AnalysisModel& model) {
     return;
   }
   const ProcedureIndex index = IndexProcedures(model);
+  Tally tally;
+  tally.counts.assign(model.Procedures.size(), 0);
   report::Print("Do PreScan..");
   MarkEntryPoints(model);
-  PreScan(model, index);
+  PreScan(model, index, tally);
   report::PrintLine("done.");
   report::Print("Do DeepScan..Level: ");
   std::vector<std::size_t> scanned;
@@ -376,7 +516,7 @@ void ScanLevels(model::AnalysisModel& model) {
   for (std::int32_t level = 2; level <= kMaxLevel; ++level) {
     report::Print(std::to_string(level) + ".");
     reached.clear();
-    if (!DeepScanLevel(model, index, level, scanned, reached)) {
+    if (!DeepScanLevel(model, index, level, scanned, reached, tally)) {
       break;
     }
     std::sort(reached.begin(), reached.end());

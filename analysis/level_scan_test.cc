@@ -250,42 +250,51 @@ TEST(ScanLevels, MatchesGapByGapScan) {
 // Many chains side by side, as the rounds meet them in a large program: each round scans one
 // link of every chain, bodies of many lengths with the call anywhere in them and noted lines
 // among them, and some links reach procedures that stand in front of all chains. The rounds
-// must count as the scan that walks every record in every round.
+// must count as the scan that walks every record in every round. With thousands of chains the
+// rounds are split between two threads; a header without EndProcedure in front of the main code
+// makes the prescan's gaps overlap, and a large prescan is split too.
 TEST(ScanLevels, ManyBodiesPerRoundMatchGapByGapScan) {
-  constexpr int kChains = 40;
   constexpr int kDepth = 8;
-  std::vector<std::string> lines;
-  for (int c = 0; c < kChains; ++c) {
-    lines.insert(lines.end(), {"Procedure Q" + std::to_string(c) + "()", "x = 1", "EndProcedure"});
-  }
-  for (int c = 0; c < kChains; ++c) {
-    for (int d = 0; d < kDepth; ++d) {
-      const std::string link = std::to_string(c) + "_";
-      lines.push_back("Procedure P" + link + std::to_string(d) + "()");
-      const int filler = (c * 7 + d * 3) % 30;
-      for (int k = 0; k <= filler; ++k) {
-        if (k == (c + d) % (filler + 1) && d + 1 < kDepth) {
-          lines.push_back("y = P" + link + std::to_string(d + 1) + "(k) + 1");
+  for (const int chains : {40, 2500}) {
+    SCOPED_TRACE(chains);
+    std::vector<std::string> lines;
+    for (int c = 0; c < chains; ++c) {
+      lines.insert(lines.end(),
+                   {"Procedure Q" + std::to_string(c) + "()", "x = 1", "EndProcedure"});
+    }
+    for (int c = 0; c < chains; ++c) {
+      for (int d = 0; d < kDepth; ++d) {
+        const std::string link = std::to_string(c) + "_";
+        lines.push_back("Procedure P" + link + std::to_string(d) + "()");
+        const int filler = (c * 7 + d * 3) % 30;
+        for (int k = 0; k <= filler; ++k) {
+          if (k == (c + d) % (filler + 1) && d + 1 < kDepth) {
+            lines.push_back("y = P" + link + std::to_string(d + 1) + "(k) + 1");
+          }
+          lines.push_back(k % 9 == 4 ? "~Declare P" + link + "0()" : "z = " + std::to_string(k));
         }
-        lines.push_back(k % 9 == 4 ? "~Declare P" + link + "0()" : "z = " + std::to_string(k));
+        if (d == 3 && c % 3 == 0) {
+          lines.push_back("Q" + std::to_string(c) + "()");
+        }
+        lines.push_back("EndProcedure");
       }
-      if (d == 3 && c % 3 == 0) {
-        lines.push_back("Q" + std::to_string(c) + "()");
-      }
-      lines.push_back("EndProcedure");
+    }
+    if (chains > 40) {
+      lines.push_back("Procedure Open()");
+    }
+    for (int c = 0; c < chains; ++c) {
+      lines.push_back("P" + std::to_string(c) + "_0()");
+    }
+    model::AnalysisModel fast = ModelOf(lines);
+    model::AnalysisModel slow = ModelOf(lines);
+    (void)Scan(fast);
+    ScanGapByGap(slow);
+    EXPECT_EQ(LevelsOf(slow), LevelsOf(fast));
+    EXPECT_EQ(CallsOf(slow), CallsOf(fast));
+    if (chains == 40) {
+      EXPECT_EQ(5, fast.Procedures[0].level);  // Q0, called from the fourth link
     }
   }
-  for (int c = 0; c < kChains; ++c) {
-    lines.push_back("P" + std::to_string(c) + "_0()");
-  }
-  model::AnalysisModel fast = ModelOf(lines);
-  model::AnalysisModel slow = ModelOf(lines);
-  (void)Scan(fast);
-  ScanGapByGap(slow);
-  EXPECT_EQ(LevelsOf(slow), LevelsOf(fast));
-  EXPECT_EQ(CallsOf(slow), CallsOf(fast));
-  EXPECT_EQ(kDepth, fast.Procedures.back().level);  // the last link of the last chain
-  EXPECT_EQ(5, fast.Procedures[0].level);           // Q0, called from the fourth link
 }
 
 // 50,000 procedures without an EndProcedure put the statement behind the first header in

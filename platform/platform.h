@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,12 @@ void ForgetPaths();
 // size.
 [[nodiscard]] void* AllocatePages(std::size_t bytes);
 void FreePages(void* memory, std::size_t bytes);
+
+// ---- Threads ---------------------------------------------------------------------------------
+
+// Runs `side` on a second thread while the calling thread runs `own`, and returns when both are
+// done. Where no thread can be started, the calling thread runs `side` after `own`.
+void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own);
 
 // ---- Code page -------------------------------------------------------------------------------
 

@@ -1,0 +1,29 @@
+// A second thread for work that splits in two: POSIX threads.
+#include <pthread.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+void* RunWork(void* work) {
+  (*static_cast<const std::function<void()>*>(work))();
+  return nullptr;
+}
+
+}  // namespace
+
+void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
+  pthread_t thread;
+  // The thread only reads `side`; pthread_create takes its argument as a plain pointer.
+  if (pthread_create(&thread, nullptr, RunWork, const_cast<std::function<void()>*>(&side)) != 0) {
+    own();
+    side();
+    return;
+  }
+  own();
+  pthread_join(thread, nullptr);
+}
+
+}  // namespace platform
