@@ -1,5 +1,7 @@
 #include "analysis/call_scanner.h"
 
+#include <array>
+
 #include "model/text.h"
 
 namespace analysis {
@@ -9,8 +11,21 @@ namespace {
 constexpr std::size_t kMaxCutName = 260;
 
 // Digits, A..Z, [ \ ] ^ _ `, a..z. Everything else separates, bytes from 7B up included.
-bool IsIdentifierByte(unsigned char c) {
+constexpr bool IsIdentifierByte(unsigned char c) {
   return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x7A);
+}
+
+constexpr std::array<bool, 256> MakeIdentifierTable() {
+  std::array<bool, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    table[c] = IsIdentifierByte(static_cast<unsigned char>(c));
+  }
+  return table;
+}
+constexpr std::array<bool, 256> kIdentifier = MakeIdentifierTable();
+
+bool IsIdentifierAt(std::string_view text, std::size_t i) {
+  return kIdentifier[static_cast<unsigned char>(text[i])];
 }
 
 }  // namespace
@@ -23,15 +38,17 @@ bool IsIdentifierByte(unsigned char c) {
 // reaches its first character is the name as a whole, however long.
 std::string_view NameInPiece(std::string_view piece) {
   piece = model::Trim(piece);
-  bool inName = false;
-  for (std::size_t i = piece.size(); i > 0; --i) {
-    if (IsIdentifierByte(static_cast<unsigned char>(piece[i - 1]))) {
-      inName = true;
-    } else if (inName) {
-      return piece.substr(i, kMaxCutName);
-    }
+  std::size_t i = piece.size();
+  while (i > 0 && !IsIdentifierAt(piece, i - 1)) {
+    --i;
   }
-  return inName ? piece : std::string_view();
+  if (i == 0) {
+    return {};
+  }
+  while (i > 0 && IsIdentifierAt(piece, i - 1)) {
+    --i;
+  }
+  return i == 0 ? piece : piece.substr(i, kMaxCutName);
 }
 
 std::string NextCallName(CallScan& scan) {

@@ -23,6 +23,16 @@ struct CallScan {
 [[nodiscard]] inline CallScan StartCallScan(std::string_view statement) {
   return CallScan{intake::QuoteCursor{statement}};
 }
+// The same for a statement whose first block, TextBlock(statement, 0), is at hand: its "(" in
+// code are taken from it.
+[[nodiscard]] inline CallScan StartCallScan(std::string_view statement,
+                                            const intake::TextBlock& first) {
+  CallScan scan{intake::QuoteCursor{statement}};
+  scan.parens = first.Match('(') & intake::PlacesInCode(first, statement, 0, scan.quotes.state);
+  scan.quotes.counted =
+      statement.size() < intake::TextBlock::kSize ? statement.size() : intake::TextBlock::kSize;
+  return scan;
+}
 
 // The name in front of a "(": `piece` is the text between the "(" in code before it (or the
 // start of the statement) and this one; empty when the piece names nothing. See "Note: the

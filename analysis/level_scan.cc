@@ -26,10 +26,10 @@ std::int32_t AddCapped(std::int32_t count, std::int64_t more) {
       std::min<std::int64_t>(count + more, std::numeric_limits<std::int32_t>::max()));
 }
 
-// True when the statement holds a "(" anywhere, in code or not: most statements call nothing,
-// and this look at them is quicker than the scan.
-bool HoldsParen(std::string_view statement) {
-  for (std::size_t i = 0; i < statement.size(); i += intake::TextBlock::kSize) {
+// True when the statement holds a "(" anywhere from the 0-based place `from` on, in code or
+// not: most statements call nothing, and this look at them is quicker than the scan.
+bool HoldsParen(std::string_view statement, std::size_t from) {
+  for (std::size_t i = from; i < statement.size(); i += intake::TextBlock::kSize) {
     if (intake::TextBlock(statement, i).Match('(') != 0) {
       return true;
     }
@@ -63,10 +63,16 @@ class CallBatch {
 
   // Counts the call sites of one statement `times` over (see Note: overlapping gaps).
   void AddStatement(std::string_view statement, std::int32_t times) {
-    if (!HoldsParen(statement)) {
+    if (statement.empty()) {
+      return;
+    }
+    // Most statements are short: their first block is all of them, and the scan starts with it.
+    const intake::TextBlock first(statement, 0);
+    const bool firstHoldsParen = first.Match('(') != 0;
+    if (!firstHoldsParen && !HoldsParen(statement, intake::TextBlock::kSize)) {
       return;  // no call site
     }
-    CallScan scan = StartCallScan(statement);
+    CallScan scan = firstHoldsParen ? StartCallScan(statement, first) : StartCallScan(statement);
     for (std::string_view name = NextCallNameAsWritten(scan); !name.empty();
          name = NextCallNameAsWritten(scan)) {
       const std::uint32_t key = model::Crc32Upper(name);

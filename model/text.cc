@@ -42,6 +42,15 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 }
 
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+
+constexpr std::array<unsigned char, 256> MakeUpperTable() {
+  std::array<unsigned char, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    table[c] = UpperByte(static_cast<unsigned char>(c));
+  }
+  return table;
+}
+constexpr std::array<unsigned char, 256> kUpperTable = MakeUpperTable();
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes) {
@@ -61,7 +70,7 @@ std::uint32_t Crc32Upper(std::string_view bytes) {
   }
   std::uint32_t crc = 0xFFFFFFFFu;
   for (char ch : bytes) {
-    crc = kCrcTable[(crc ^ UpperByte(static_cast<unsigned char>(ch))) & 0xFF] ^ (crc >> 8);
+    crc = kCrcTable[(crc ^ kUpperTable[static_cast<unsigned char>(ch)]) & 0xFF] ^ (crc >> 8);
   }
   return crc ^ 0xFFFFFFFFu;
 }

@@ -8,7 +8,7 @@
 namespace model {
 
 // a..z become A..Z and the bytes E0..FF become C0..DF; every other byte stays.
-[[nodiscard]] inline unsigned char UpperByte(unsigned char c) {
+[[nodiscard]] constexpr unsigned char UpperByte(unsigned char c) {
   if ((c >= 'a' && c <= 'z') || c >= 0xE0) {
     return static_cast<unsigned char>(c - 0x20);
   }
