@@ -71,7 +71,7 @@ TEST(TextList, RemoveRangesKeepsTheRestInOrder) {
 // Texts of every length class (in the shared blocks, or kept apart as long texts, of up to a block
 // and more) and enough of them to fill more than one block; each comes back as it went in, also
 // after a removal that spans blocks.
-TEST(TextList, KeepsTextsOfEveryLengthAcrossChunks) {
+TEST(TextList, KeepsTextsOfEveryLengthAcrossBlocks) {
   const std::size_t lengths[] = {0, 1, 32764, 32765, 65536, 16384, 9u << 20};
   auto textOf = [](std::size_t i, std::size_t length) {
     return std::string(length, static_cast<char>('a' + i % 26));
