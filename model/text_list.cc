@@ -138,27 +138,37 @@ void TextList::AppendOther(std::string_view text) {
   ++count_;
 }
 
-// Marks the records of the ranges removed, in one walk over the texts, and sets the marks anew
-// for the texts that stay.
+// Finds the first record of every range and the record behind it while the marks still tell
+// the old indices; then turns each first record into a skip over its range (or, when its text
+// has no room for the address, marks every record of the range removed), and sets the marks
+// anew in one walk over the texts that stay.
 void TextList::RemoveRanges(const IndexRanges& ranges) {
   if (ranges.empty()) {
     return;
   }
-  marks_.clear();
-  last_ = nullptr;
-  std::size_t index = 0;  // of the text at `at`, before this removal
-  std::size_t kept = 0;
-  std::size_t r = 0;
-  for (const char* at = Live(first_); at != free_; at = Live(NextRecord(at)), ++index) {
-    if (r < ranges.size() && index >= ranges[r].first) {
-      assert(index <= ranges[r].second && ranges[r].second < count_);
-      // The records are this list's own memory; only the walk over them is const.
-      StoreHeader(const_cast<char*>(at), static_cast<std::uint16_t>(HeaderAt(at) | kRemoved));
-      if (index == ranges[r].second) {
-        ++r;
-      }
+  std::vector<std::pair<const char*, const char*>> spans;  // first record, record behind
+  spans.reserve(ranges.size());
+  for (const auto& [first, last] : ranges) {
+    assert(first <= last && last < count_);
+    spans.emplace_back(Locate(first), last + 1 < count_ ? Locate(last + 1) : free_);
+  }
+  for (const auto& [first, behind] : spans) {
+    // The records are this list's own memory; only the walks over them are const.
+    auto* record = const_cast<char*>(first);
+    const std::uint16_t length = HeaderAt(record) & kLengthBits;
+    if (length == kLongMark || length >= sizeof behind) {
+      StoreHeader(record, kSkipMark);
+      std::memcpy(record + kHeader, &behind, sizeof behind);
       continue;
     }
+    for (const char* at = first; at != behind; at = Live(NextRecord(at))) {
+      StoreHeader(const_cast<char*>(at), static_cast<std::uint16_t>(HeaderAt(at) | kRemoved));
+    }
+  }
+  marks_.clear();
+  last_ = nullptr;
+  std::size_t kept = 0;
+  for (const char* at = Live(first_); at != free_; at = Live(NextRecord(at))) {
     if (kept % kMarkStride == 0) {
       marks_.push_back(at);
     }

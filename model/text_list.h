@@ -80,13 +80,13 @@ class TextList {
   }
   // Where the last text appended is kept: At(place) comes back to it without a search, and the
   // place is an address to ask for ahead of that. A place stays where it is for the life of the
-  // list; the text of a removed place is still there, but iterating from it passes over the
-  // removed texts behind it.
+  // list, but after RemoveRanges only the places of texts still in the list may be used.
   [[nodiscard]] const char* LastPlace() const { return last_; }
   [[nodiscard]] Iterator At(const char* place) const { return {this, place}; }
 
   // Removes the texts of the given 0-based inclusive index ranges, which must be disjoint and
-  // in ascending order; the rest keep their order. One pass, whatever the number of ranges.
+  // in ascending order; the rest keep their order. The cost grows with the texts that stay and
+  // the number of ranges, not with the texts removed.
   void RemoveRanges(const IndexRanges& ranges);
 
  private:
@@ -94,15 +94,18 @@ class TextList {
   // header: its length, or kLongMark for a text of kLongText bytes or more, which is kept in
   // memory of its own and described by a LongText behind the header, or kJumpMark at the end
   // of a block, followed by the address of the next record in the next block. The top bit of a
-  // header marks a removed text. Every kMarkStride-th text's record is kept in marks_, so that
-  // a text is found from its index by walking over at most kMarkStride - 1 records. A block
-  // always keeps room for a jump behind its last record.
+  // header marks a removed text; the first record of a removed range whose text has room for
+  // an address becomes a kSkipMark, followed by the address of the record behind the range,
+  // and the records it passes over keep their headers. Every kMarkStride-th text's record is
+  // kept in marks_, so that a text is found from its index by walking over at most
+  // kMarkStride - 1 records. A block always keeps room for a jump behind its last record.
   static constexpr std::size_t kHeader = 2;
   static constexpr std::size_t kJumpSize = kHeader + sizeof(const char*);
   static constexpr std::uint16_t kRemoved = 0x8000;
   static constexpr std::uint16_t kLengthBits = 0x7FFF;
   static constexpr std::uint16_t kLongMark = 0x7FFD;
   static constexpr std::uint16_t kJumpMark = 0x7FFE;
+  static constexpr std::uint16_t kSkipMark = 0xFFFF;
   static constexpr std::size_t kLongText = kLongMark;
   static constexpr std::size_t kMarkStride = 16;
 
@@ -142,7 +145,7 @@ class TextList {
   [[nodiscard]] const char* Live(const char* at) const {
     while (at != free_) {
       const std::uint16_t header = HeaderAt(at);
-      if (header == kJumpMark) {
+      if (header == kJumpMark || header == kSkipMark) {
         std::memcpy(&at, at + kHeader, sizeof at);
       } else if ((header & kRemoved) != 0) {
         at = NextRecord(at);

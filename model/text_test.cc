@@ -54,18 +54,31 @@ TEST(PathParts, BothSeparatorsCount) {
   }
 }
 
+// Short texts are marked removed one by one; a range that begins with a longer text is skipped
+// as a whole. Ranges that touch, a second removal and an append after it keep the order.
 TEST(TextList, RemoveRangesKeepsTheRestInOrder) {
-  TextList list;
-  for (int i = 0; i < 10; ++i) {
-    list.Append(std::to_string(i));
+  for (const std::string prefix : {"", "statement "}) {
+    SCOPED_TRACE(prefix);
+    TextList list;
+    for (int i = 0; i < 10; ++i) {
+      list.Append(prefix + std::to_string(i));
+    }
+    list.Append(std::string(600000, 'x'));  // a text larger than a block
+    list.RemoveRanges({{0, 0}, {3, 4}, {5, 5}, {8, 9}});
+    auto joined = [&list, &prefix] {
+      std::string all;
+      for (std::string_view text : list) {
+        all += text.size() > 20 ? "X" : std::string(text.substr(prefix.size()));
+      }
+      return all;
+    };
+    EXPECT_EQ("1267X", joined());
+    list.RemoveRanges({{1, 2}});
+    list.Append(prefix + "a");
+    EXPECT_EQ("17Xa", joined());
+    ASSERT_EQ(4u, list.size());
+    EXPECT_EQ(prefix + "7", list[1]);
   }
-  list.Append(std::string(600000, 'x'));  // a text larger than a block
-  list.RemoveRanges({{0, 0}, {3, 4}, {8, 9}});
-  std::string joined;
-  for (std::string_view text : list) {
-    joined += text.size() > 10 ? "X" : std::string(text);
-  }
-  EXPECT_EQ("12567X", joined);
 }
 
 // Texts of every length class (in the shared blocks, or kept apart as long texts, of up to a block
