@@ -113,45 +113,6 @@ StatementKind ClassifyBlock(std::string_view statement, unsigned char lead) {
   return StatementKind::kCode;
 }
 
-// False when the statement, which begins with no space, cannot begin with any keyword that
-// the tests below look for, judged by its first three or four characters upper-cased.
-bool MayBeKeyword(std::string_view statement) {
-  const unsigned char c0 = model::UpperByte(static_cast<unsigned char>(statement[0]));
-  if (c0 == '#') {
-    return true;
-  }
-  if (c0 != 'C' && c0 != 'D' && c0 != 'E' && c0 != 'I' && c0 != 'M' && c0 != 'R' && c0 != 'S' &&
-      c0 != 'X') {
-    return false;
-  }
-  if (statement.size() < 4) {
-    return true;  // too short to tell; the tests decide
-  }
-  const unsigned char c1 = model::UpperByte(static_cast<unsigned char>(statement[1]));
-  const unsigned char c2 = model::UpperByte(static_cast<unsigned char>(statement[2]));
-  const unsigned char c3 = model::UpperByte(static_cast<unsigned char>(statement[3]));
-  switch (c0) {
-    case 'C':  // COMPILERIF, COMPILERSELECT, COMPILERENDIF, COMPILERENDSELECT
-      return c1 == 'O' && c2 == 'M' && c3 == 'P';
-    case 'D':  // DECLARE..., DECLAREMODULE, DATASECTION
-      return (c1 == 'E' && c2 == 'C') || (c1 == 'A' && c2 == 'T');
-    case 'E':  // ENUMERATION..., ENDENUMERATION, ENDSTRUCTURE, ENDDATASECTION, ENDPROCEDURE,
-               // ENDDECLAREMODULE, ENDMODULE, ENDMACRO
-      return c1 == 'N' && (c2 == 'U' || (c2 == 'D' && (c3 == 'E' || c3 == 'S' || c3 == 'D' ||
-                                                       c3 == 'P' || c3 == 'M')));
-    case 'I':  // INCLUDEFILE, INCLUDEPATH, INCLUDEBINARY
-      return c1 == 'N' && c2 == 'C';
-    case 'M':  // MODULE, MACRO
-      return (c1 == 'O' && c2 == 'D') || (c1 == 'A' && c2 == 'C');
-    case 'R':  // RUNTIME ENUMERATION
-      return c1 == 'U' && c2 == 'N';
-    case 'S':  // STRUCTURE
-      return c1 == 'T' && c2 == 'R';
-    default:  // XINCLUDEFILE
-      return c1 == 'I' && c2 == 'N';
-  }
-}
-
 }  // namespace
 
 StatementKey MakeStatementKey(std::string_view statement) {

@@ -52,31 +52,51 @@ enum class StatementKind {
 // The keyword tests in their order (see Note: keyword tests in intake/statement.cc).
 [[nodiscard]] StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration,
                                                bool inStructure);
-// True when a statement whose first character, upper-cased, is `upper` may begin with a
-// keyword, or with a space in front of one.
-[[nodiscard]] inline bool MayLeadKeyword(unsigned char upper) {
-  switch (upper) {
-    case ' ':
-    case '#':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'I':
-    case 'M':
-    case 'R':
-    case 'S':
-    case 'X':
-      return true;
-    default:
-      return false;
+// False when the statement, which begins with no space, cannot begin with any keyword that
+// ClassifyByKeywords looks for, judged by its first three or four characters upper-cased.
+[[nodiscard]] inline bool MayBeKeyword(std::string_view statement) {
+  const unsigned char c0 = model::UpperByte(static_cast<unsigned char>(statement[0]));
+  if (c0 == '#') {
+    return true;
+  }
+  if (c0 != 'C' && c0 != 'D' && c0 != 'E' && c0 != 'I' && c0 != 'M' && c0 != 'R' && c0 != 'S' &&
+      c0 != 'X') {
+    return false;
+  }
+  if (statement.size() < 4) {
+    return true;  // too short to tell; the tests decide
+  }
+  const unsigned char c1 = model::UpperByte(static_cast<unsigned char>(statement[1]));
+  const unsigned char c2 = model::UpperByte(static_cast<unsigned char>(statement[2]));
+  const unsigned char c3 = model::UpperByte(static_cast<unsigned char>(statement[3]));
+  switch (c0) {
+    case 'C':  // COMPILERIF, COMPILERSELECT, COMPILERENDIF, COMPILERENDSELECT
+      return c1 == 'O' && c2 == 'M' && c3 == 'P';
+    case 'D':  // DECLARE..., DECLAREMODULE, DATASECTION
+      return (c1 == 'E' && c2 == 'C') || (c1 == 'A' && c2 == 'T');
+    case 'E':  // ENUMERATION..., ENDENUMERATION, ENDSTRUCTURE, ENDDATASECTION, ENDPROCEDURE,
+               // ENDDECLAREMODULE, ENDMODULE, ENDMACRO
+      return c1 == 'N' && (c2 == 'U' || (c2 == 'D' && (c3 == 'E' || c3 == 'S' || c3 == 'D' ||
+                                                       c3 == 'P' || c3 == 'M')));
+    case 'I':  // INCLUDEFILE, INCLUDEPATH, INCLUDEBINARY
+      return c1 == 'N' && c2 == 'C';
+    case 'M':  // MODULE, MACRO
+      return (c1 == 'O' && c2 == 'D') || (c1 == 'A' && c2 == 'C');
+    case 'R':  // RUNTIME ENUMERATION
+      return c1 == 'U' && c2 == 'N';
+    case 'S':  // STRUCTURE
+      return c1 == 'T' && c2 == 'R';
+    default:  // XINCLUDEFILE
+      return c1 == 'I' && c2 == 'N';
   }
 }
-// Inline, so that the reader settles most statements, which begin with no keyword letter, at
-// one look and without a call.
+
+// Inline, so that the reader settles most statements, which begin with no keyword, at a few
+// looks and without a call.
 [[nodiscard]] inline StatementKind ClassifyStatement(std::string_view statement, bool inEnumeration,
                                                      bool inStructure) {
-  if (!inEnumeration && !inStructure && !statement.empty() &&
-      !MayLeadKeyword(model::UpperByte(static_cast<unsigned char>(statement[0])))) {
+  if (!inEnumeration && !inStructure && !statement.empty() && statement[0] != ' ' &&
+      !MayBeKeyword(statement)) {
     return StatementKind::kCode;
   }
   return ClassifyByKeywords(statement, inEnumeration, inStructure);
