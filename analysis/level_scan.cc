@@ -37,12 +37,6 @@ bool HoldsParen(std::string_view statement, std::size_t from) {
   return false;
 }
 
-// Call sites on their way to the records they name. Each lookup is a trip to memory for the
-// name's slot in the procedure table and another for its records; the names of many statements
-// are taken together, and their slots and then their records asked for ahead, so that the
-// trips overlap instead of following one another. Within one scan a call adds to its records'
-// counts and gives the scan's level to those still at 0, so the order of the lookups changes
-// nothing.
 // Call sites that a batch on the second thread found, kept apart from the records, which only
 // the first thread changes: how many named each record, and the records named, in the order
 // first named. Added to the records when both threads are done (AddTally).
@@ -51,6 +45,12 @@ struct Tally {
   std::vector<std::size_t> named;
 };
 
+// Call sites on their way to the records they name. Each lookup is a trip to memory for the
+// name's slot in the procedure table and another for its records; the names of many statements
+// are taken together, and their slots and then their records asked for ahead, so that the
+// trips overlap instead of following one another. Within one scan a call adds to its records'
+// counts and gives the scan's level to those still at 0, so the order of the lookups changes
+// nothing.
 class CallBatch {
  public:
   // Each record that gets its level from this batch is added to `reached`, when there is one.

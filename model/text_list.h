@@ -34,7 +34,9 @@ class TextList {
     if (length < kLongText && length + kHeader + kJumpSize <= freeLeft_ &&
         (count_ & (kMarkStride - 1)) != 0) {
       StoreHeader(free_, static_cast<std::uint16_t>(length));
-      std::memcpy(free_ + kHeader, text.data(), length);
+      if (length != 0) {  // an empty view may have no bytes at all
+        std::memcpy(free_ + kHeader, text.data(), length);
+      }
       last_ = free_;
       free_ += kHeader + length;
       freeLeft_ -= kHeader + length;
