@@ -167,6 +167,33 @@ void AddTally(model::AnalysisModel& model, Tally& tally, std::int32_t level,
 // those of one thread. A scan of fewer statements than kSplitFrom stays on one thread.
 constexpr std::size_t kSplitFrom = std::size_t{1} << 15;
 
+// Scans in two batches side by side (see Note: two threads): `own(batch)` on this thread into
+// the records, `side(batch)` on a second thread into the tally, which is then added. Returns
+// how many call sites named a procedure.
+template <class Own, class Side>
+std::int64_t ScanSideBySide(model::AnalysisModel& model, const ProcedureIndex& index,
+                            std::int32_t level, std::vector<std::size_t>* reached, Tally& tally,
+                            const Own& own, const Side& side) {
+  if (tally.counts.empty()) {
+    tally.counts.assign(model.Procedures.size(), 0);
+  }
+  std::int64_t found = 0;
+  std::int64_t sideFound = 0;
+  platform::RunSideBySide(
+      [&] {
+        CallBatch batch(model, index, level, nullptr, &tally);
+        side(batch);
+        sideFound = batch.Flush();
+      },
+      [&] {
+        CallBatch batch(model, index, level, reached);
+        own(batch);
+        found = batch.Flush();
+      });
+  AddTally(model, tally, level, reached);
+  return found + sideFound;
+}
+
 // Tells which lines of CodeLines hold noted statements, which are no code to scan (see Note:
 // blocks in intake/reader.cc), for lines asked about in rising order.
 class NoteCursor {
@@ -279,18 +306,9 @@ void PreScan(model::AnalysisModel& model, const ProcedureIndex& index, Tally& ta
     }
     before += length;
   }
-  platform::RunSideBySide(
-      [&] {
-        CallBatch batch(model, index, 1, nullptr, &tally);
-        ScanStretches(batch, model, side);
-        (void)batch.Flush();
-      },
-      [&] {
-        CallBatch batch(model, index, 1);
-        ScanStretches(batch, model, own);
-        (void)batch.Flush();
-      });
-  AddTally(model, tally, 1, nullptr);
+  (void)ScanSideBySide(
+      model, index, 1, nullptr, tally, [&](CallBatch& batch) { ScanStretches(batch, model, own); },
+      [&](CallBatch& batch) { ScanStretches(batch, model, side); });
 }
 
 // Adds the statements CodeLines[first..last] to the batch, once each, but for noted ones; none
@@ -358,6 +376,20 @@ void FetchAhead(const model::AnalysisModel& model, const std::size_t* bodies, st
   }
 }
 
+// The number of statements in a record's body.
+std::size_t BodyLength(const model::ProcedureRecord& record) {
+  return static_cast<std::size_t>(std::max(0, record.lastLine - record.firstLine - 1));
+}
+
+// Scans the bodies of `count` procedures, bodies[0] to bodies[count - 1].
+void ScanBodies(CallBatch& batch, const model::AnalysisModel& model, const std::size_t* bodies,
+                std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    FetchAhead(model, bodies, count, k);
+    AddBody(batch, model, model.Procedures[bodies[k]]);
+  }
+}
+
 // Note: level rounds. Each round scans the bodies of the procedures that the round before
 // reached, and only those: a procedure gets its level once, so the procedures of level - 1 are
 // the ones that got it in the round before (in the prescan, or as entry points, for level 1).
@@ -368,48 +400,29 @@ void FetchAhead(const model::AnalysisModel& model, const std::size_t* bodies, st
 // Scans the bodies of the procedures `scanned` (indices into Procedures, all of level - 1);
 // true when they held a call of any procedure. Procedures reached here get `level` and are
 // added to `reached`, for the next round.
-// Scans the bodies of `count` procedures, bodies[0] to bodies[count - 1]; returns how many call
-// sites named a procedure.
-std::int64_t ScanBodies(CallBatch& batch, const model::AnalysisModel& model,
-                        const std::size_t* bodies, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    FetchAhead(model, bodies, count, k);
-    AddBody(batch, model, model.Procedures[bodies[k]]);
-  }
-  return batch.Flush();
-}
-
 bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
                    const std::vector<std::size_t>& scanned, std::vector<std::size_t>& reached,
                    Tally& tally) {
   std::size_t total = 0;
   for (const std::size_t r : scanned) {
-    const model::ProcedureRecord& record = model.Procedures[r];
-    total += static_cast<std::size_t>(std::max(0, record.lastLine - record.firstLine - 1));
+    total += BodyLength(model.Procedures[r]);
   }
   if (total < kSplitFrom) {
     CallBatch batch(model, index, level, &reached);
-    return ScanBodies(batch, model, scanned.data(), scanned.size()) != 0;
+    ScanBodies(batch, model, scanned.data(), scanned.size());
+    return batch.Flush() != 0;
   }
   // The second thread takes the bodies from the one that holds the middle statement on.
   std::size_t half = 0;
   for (std::size_t before = 0; half < scanned.size() && before < total / 2; ++half) {
-    const model::ProcedureRecord& record = model.Procedures[scanned[half]];
-    before += static_cast<std::size_t>(std::max(0, record.lastLine - record.firstLine - 1));
+    before += BodyLength(model.Procedures[scanned[half]]);
   }
-  std::int64_t found = 0;
-  std::int64_t sideFound = 0;
-  platform::RunSideBySide(
-      [&] {
-        CallBatch batch(model, index, level, nullptr, &tally);
-        sideFound = ScanBodies(batch, model, scanned.data() + half, scanned.size() - half);
-      },
-      [&] {
-        CallBatch batch(model, index, level, &reached);
-        found = ScanBodies(batch, model, scanned.data(), half);
-      });
-  AddTally(model, tally, level, &reached);
-  return found + sideFound != 0;
+  return ScanSideBySide(
+             model, index, level, &reached, tally,
+             [&](CallBatch& batch) { ScanBodies(batch, model, scanned.data(), half); },
+             [&](CallBatch& batch) {
+               ScanBodies(batch, model, scanned.data() + half, scanned.size() - half);
+             }) != 0;
 }
 
 // Note: entry points. The procedures a DLL exports (ProcedureDLL, ProcedureCDLL) are called
@@ -505,8 +518,7 @@ void ScanLevels(model::AnalysisModel& model) {
     return;
   }
   const ProcedureIndex index = IndexProcedures(model);
-  Tally tally;
-  tally.counts.assign(model.Procedures.size(), 0);
+  Tally tally;  // for the scans split in two, sized at its first use
   report::Print("Do PreScan..");
   MarkEntryPoints(model);
   PreScan(model, index, tally);
