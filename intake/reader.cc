@@ -354,7 +354,7 @@ void TakeLine(ReadContext& context, SourceFile& source, LineCursor& cursor) {
 // continued line and is taken after it, on its own; true then, with the line in `waiting`.
 bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, std::string& joined,
                         std::string& buffer, std::string& waiting) {
-  joined.assign(cursor.quotes.text);
+  joined.assign(cursor.text);
   bool waits = false;
   LineCursor next;
   std::string_view line;
@@ -362,13 +362,13 @@ bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, 
        continues && textio::ReadNextLine(file, source.format, buffer, line);) {
     StartLine(line, next);
     if (next.raw) {
-      waiting.assign(next.quotes.text);
+      waiting.assign(next.text);
       waits = true;
       break;
     }
     joined += ' ';
-    joined += next.quotes.text;
-    continues = next.continues || next.quotes.text.empty();
+    joined += next.text;
+    continues = next.continues || next.text.empty();
   }
   StartLine(joined, cursor);
   return waits;

@@ -164,8 +164,8 @@ bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
 // Every keyword begins with one of the letters C, D, E, I, M, R, S and X, and the first
 // character of the key is the first character of the statement that is not a space. So each
 // test is tried only for the letter it can match; a statement that begins with a space matches
-// no BeginsWith test at all, whatever the key says. Most statements begin with none of those
-// letters and are code after one look at their first character.
+// no BeginsWith test at all, whatever the key says. Most statements begin with no keyword and
+// are sorted out so, inline, by ClassifyStatement (MayBeKeyword in intake/statement.h).
 StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration, bool inStructure) {
   std::size_t first = 0;
   const std::size_t head = statement.size() < kKeyLength ? statement.size() : kKeyLength;
@@ -176,10 +176,10 @@ StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration,
     return StatementKind::kDrop;  // an empty key
   }
   const unsigned char lead = model::UpperByte(static_cast<unsigned char>(statement[first]));
-  if (!inEnumeration && !inStructure &&
-      (first == 0 ? !MayBeKeyword(statement)
-                  : lead != 'C' && lead != 'D' && lead != 'E' && lead != 'I' && lead != 'M' &&
-                        lead != 'R' && lead != 'S' && lead != 'X' && lead != '#')) {
+  // ClassifyStatement has sorted out the statements that begin with no space and no keyword;
+  // behind spaces, the lead letter tells.
+  if (!inEnumeration && !inStructure && first > 0 && lead != 'C' && lead != 'D' && lead != 'E' &&
+      lead != 'I' && lead != 'M' && lead != 'R' && lead != 'S' && lead != 'X' && lead != '#') {
     return StatementKind::kCode;
   }
   // One of every procedure: no test in front of its own matches it, so it is taken first.
@@ -328,11 +328,11 @@ WalkResult WalkMarks(std::string_view line, LineCursor& cursor) {
 void MarkLine(std::string_view line, LineCursor& cursor) {
   const WalkResult walk = WalkMarks(line, cursor);
   if (walk.comment != std::string_view::npos) {
-    cursor.quotes.text = model::TrimBlanks(line.substr(0, walk.comment));
-    cursor.continues = EndsWithContinuation(cursor.quotes.text);
+    cursor.text = model::TrimBlanks(line.substr(0, walk.comment));
+    cursor.continues = EndsWithContinuation(cursor.text);
     return;
   }
-  cursor.quotes.text = line;
+  cursor.text = line;
   cursor.continues = walk.lex == Lex::kCode && EndsWithContinuation(line);
 }
 
@@ -351,7 +351,6 @@ std::size_t NextColon(LineCursor& cursor) {
 // or ":" would drop C statement terminators and split assembler operands.
 void StartLine(std::string_view line, LineCursor& cursor) {
   line = model::TrimBlanks(line);
-  cursor.quotes = QuoteCursor{};
   cursor.at = 0;
   cursor.usedUp = false;
   cursor.continues = false;
@@ -359,7 +358,7 @@ void StartLine(std::string_view line, LineCursor& cursor) {
   cursor.nextColon = 0;
   cursor.raw = !line.empty() && line[0] == '!';
   if (cursor.raw) {
-    cursor.quotes.text = line;
+    cursor.text = line;
     return;
   }
   MarkLine(line, cursor);
@@ -369,7 +368,7 @@ void StartLine(std::string_view line, LineCursor& cursor) {
 // of the line (a label such as "Start:" stays whole) or one of a module separator "::". The
 // places of the colons come from the walk that cut the comment.
 std::string_view NextStatement(LineCursor& cursor, bool inDataSection) {
-  const std::string_view line = cursor.quotes.text;
+  const std::string_view line = cursor.text;
   const std::size_t start = cursor.at;
   if (!cursor.raw && !inDataSection) {
     const std::size_t colon = NextColon(cursor);

@@ -49,7 +49,8 @@ enum class StatementKind {
   kCloseMacro,        // EndMacro
   kCode,              // everything else; may be a procedure header
 };
-// The keyword tests in their order (see Note: keyword tests in intake/statement.cc).
+// The keyword tests in their order (see Note: keyword tests in intake/statement.cc), for the
+// statements that ClassifyStatement has not sorted out at its first look.
 [[nodiscard]] StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration,
                                                bool inStructure);
 // False when the statement, which begins with no space, cannot begin with any keyword that
@@ -106,7 +107,7 @@ enum class StatementKind {
 // cut by StartLine; `at` is where the unsplit rest begins (0-based). One cursor serves line after
 // line: StartLine sets every field it reads afresh and keeps the room of `colons`.
 struct LineCursor {
-  QuoteCursor quotes;  // `text` is the line, comment cut
+  std::string_view text;  // the line, comment cut
   std::size_t at = 0;
   bool usedUp = false;
   bool raw = false;        // a "!" line: one statement, taken whole
