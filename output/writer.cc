@@ -217,12 +217,6 @@ char* PutFixedWidth(char* at, std::int64_t number, std::size_t width) {
   return at + width;
 }
 
-std::string FixedWidth(std::int64_t number, std::size_t width) {
-  std::string out(width, '0');
-  PutFixedWidth(out.data(), number, width);
-  return out;
-}
-
 std::size_t DeclarationLength(const model::ProcedureRecord& record) {
   return record.name.size() + record.parameters.size() + 20;
 }
@@ -243,12 +237,6 @@ char* PutDeclarationLine(char* at, const model::ProcedureRecord& record) {
   at = Put(at, " ( ");
   at = Put(at, record.parameters);
   return Put(at, " ) ");
-}
-
-std::string DeclarationLine(const model::ProcedureRecord& record) {
-  std::string out(DeclarationLength(record), '\0');
-  out.resize(static_cast<std::size_t>(PutDeclarationLine(out.data(), record) - out.data()));
-  return out;
 }
 
 bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,

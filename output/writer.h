@@ -17,16 +17,13 @@ namespace output {
 bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath);
 
-// The decimal text of a non-negative number in a fixed width: filled with "0" on the left,
-// cut to its first digits when it has more digits than the width.
-[[nodiscard]] std::string FixedWidth(std::int64_t number, std::size_t width);
-// The same, put at `at`: exactly `width` characters; returns the place behind them.
+// Puts the decimal text of a non-negative number at `at` in a fixed width: filled with "0" on
+// the left, cut to its first digits when it has more digits than the width. Returns the place
+// behind the `width` characters.
 char* PutFixedWidth(char* at, std::int64_t number, std::size_t width);
 
-// The generated declaration line of a procedure record.
-[[nodiscard]] std::string DeclarationLine(const model::ProcedureRecord& record);
-// The same, put at `at`, which has room for DeclarationLength characters; returns the place
-// behind the line.
+// Puts the generated declaration line of a procedure record at `at`, which has room for
+// DeclarationLength characters; returns the place behind the line.
 [[nodiscard]] std::size_t DeclarationLength(const model::ProcedureRecord& record);
 char* PutDeclarationLine(char* at, const model::ProcedureRecord& record);
 

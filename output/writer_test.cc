@@ -180,7 +180,19 @@ TEST(WriteOutput, DeclaresInFrontOnlyWhatNoBlockHolds) {
   }
 }
 
-TEST(FixedWidth, FillsAndCuts) {
+std::string FixedWidth(std::int64_t number, std::size_t width) {
+  std::string out(width, ' ');
+  EXPECT_EQ(out.data() + width, PutFixedWidth(out.data(), number, width));
+  return out;
+}
+
+std::string DeclarationLine(const model::ProcedureRecord& record) {
+  std::string out(DeclarationLength(record), ' ');
+  out.resize(static_cast<std::size_t>(PutDeclarationLine(out.data(), record) - out.data()));
+  return out;
+}
+
+TEST(PutFixedWidth, FillsAndCuts) {
   struct Case {
     std::int64_t number;
     std::size_t width;
@@ -193,7 +205,7 @@ TEST(FixedWidth, FillsAndCuts) {
   }
 }
 
-TEST(DeclarationLine, KindAndReturnType) {
+TEST(PutDeclarationLine, KindAndReturnType) {
   struct Case {
     model::ProcedureKind kind;
     std::uint8_t returnType;
