@@ -237,7 +237,7 @@ struct Kept {
   std::vector<Written> written;                          // files opened for writing
 };
 
-Kept& kept() {
+Kept& KeptAnswers() {
   static Kept k;
   return k;
 }
@@ -292,7 +292,7 @@ std::string HostPathOfMissing(const std::string& path) {
   }
   // Folder by folder: keep what exists, look the rest up ignoring case or in UTF-8. What a
   // folder prefix becomes depends on that prefix alone, so it is kept.
-  std::unordered_map<std::string, std::string>& folders = kept().folders;
+  std::unordered_map<std::string, std::string>& folders = KeptAnswers().folders;
   std::string built = slashed[0] == '/' ? "/" : "";
   std::size_t at = built.size();
   while (at <= slashed.size()) {
@@ -345,7 +345,7 @@ void Take(Answer& answer, const struct stat& st) {
 }
 
 bool IsWritten(const Answer& answer) {
-  for (const Written& file : kept().written) {
+  for (const Written& file : KeptAnswers().written) {
     if (answer.device == file.device && answer.inode == file.inode) {
       return true;
     }
@@ -355,7 +355,7 @@ bool IsWritten(const Answer& answer) {
 
 // The answer for a path as written: asked once, or afresh for a file opened for writing.
 const Answer& Ask(const std::string& path) {
-  auto [at, added] = kept().answers.try_emplace(path);
+  auto [at, added] = KeptAnswers().answers.try_emplace(path);
   Answer& answer = at->second;
   struct stat st;
   if (added) {
@@ -385,8 +385,8 @@ const Answer& Ask(const std::string& path) {
 }
 
 void ForgetAnswers() {
-  kept().answers.clear();
-  kept().folders.clear();
+  KeptAnswers().answers.clear();
+  KeptAnswers().folders.clear();
   UncheckListings();
 }
 
@@ -399,7 +399,7 @@ void Made(const std::string& host) {
     ForgetAnswers();  // the file made has a name of its own
     return;
   }
-  Kept& k = kept();
+  Kept& k = KeptAnswers();
   const std::size_t slash = host.rfind('/');
   const std::string made = slash == std::string::npos ? host : host.substr(slash + 1);
   for (auto at = k.answers.begin(); at != k.answers.end();) {
@@ -434,7 +434,7 @@ int OpenWith(const std::string& path, int flags) {
   }
   // A file open for writing changes its size at every write: asked about, it is asked afresh.
   if (writes && fd != 0 && ::fstat(fd, &st) == 0) {
-    kept().written.push_back({fd, st.st_dev, st.st_ino});
+    KeptAnswers().written.push_back({fd, st.st_dev, st.st_ino});
   }
   return fd;
 }
@@ -444,7 +444,7 @@ int OpenWith(const std::string& path, int flags) {
 void ForgetPaths() {
   ForgetAnswers();
   // A file still open for writing goes on changing; the others are done with.
-  std::vector<Written>& written = kept().written;
+  std::vector<Written>& written = KeptAnswers().written;
   for (auto at = written.begin(); at != written.end();) {
     struct stat st;
     const bool open =
