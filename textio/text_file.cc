@@ -401,14 +401,9 @@ TextFormat DetectTextFormat(int file) {
   return match.format;
 }
 
-bool AtEnd(int file) {
-  BufferedFile* f = Get(file);
-  return !f || !Fill(*f, 1);
-}
-
 namespace {
 
-// The next line of an open file with at least one byte left; see ReadLine.
+// The next line of an open file with at least one byte left; see ReadNextLine.
 std::string_view ReadLineOf(BufferedFile& f, TextFormat format, std::string& buffer) {
   if (format == TextFormat::Utf16Le) {
     return ReadUnitLine(f, buffer);
@@ -426,15 +421,6 @@ std::string_view ReadLineOf(BufferedFile& f, TextFormat format, std::string& buf
 }
 
 }  // namespace
-
-std::string_view ReadLine(int file, TextFormat format, std::string& buffer) {
-  buffer.clear();
-  BufferedFile* f = Get(file);
-  if (!f) {
-    return buffer;
-  }
-  return ReadLineOf(*f, format, buffer);
-}
 
 ReadProgress ProgressOf(int file) {
   const BufferedFile* f = Get(file);

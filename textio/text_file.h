@@ -31,13 +31,10 @@ bool Close(int file, std::string* reason = nullptr);
 // Reads the byte-order mark at the current position, leaves the position behind it (or where
 // it was when there is none) and returns the format.
 [[nodiscard]] TextFormat DetectTextFormat(int file);
-// True when not one more byte can be read at the current position.
-[[nodiscard]] bool AtEnd(int file);
-// The next line, without its line end, as 8-bit text. It points into `buffer`, or, where the
-// line lies whole in the block (and, in UTF-16, holds plain units only), into the block, where
-// its text took the place of its bytes: valid until the next read of this file.
-[[nodiscard]] std::string_view ReadLine(int file, TextFormat format, std::string& buffer);
-// AtEnd and ReadLine in one: false, with `line` empty, at the end; else the next line in `line`.
+// The next line in `line`, without its line end, as 8-bit text; false, with `line` empty, when
+// not one more byte can be read. The line points into `buffer`, or, where it lies whole in the
+// block (and, in UTF-16, holds plain units only), into the block, where its text took the place
+// of its bytes: valid until the next read of this file.
 [[nodiscard]] bool ReadNextLine(int file, TextFormat format, std::string& buffer,
                                 std::string_view& line);
 // How far a file was read: the bytes read from it so far, and the offset of the last zero byte

@@ -22,8 +22,9 @@ ReadResult ReadAll(const std::string& path) {
   EXPECT_NE(0, file);
   result.format = DetectTextFormat(file);
   std::string buffer;
-  while (!AtEnd(file)) {
-    result.lines.emplace_back(ReadLine(file, result.format, buffer));
+  std::string_view line;
+  while (ReadNextLine(file, result.format, buffer, line)) {
+    result.lines.emplace_back(line);
   }
   EXPECT_TRUE(Close(file));
   return result;
@@ -31,7 +32,7 @@ ReadResult ReadAll(const std::string& path) {
 
 using Lines = std::vector<std::string>;
 
-TEST(ReadLine, LineEndsMarksAndUnits) {
+TEST(ReadNextLine, LineEndsMarksAndUnits) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -111,7 +112,7 @@ TEST(ReadLine, LineEndsMarksAndUnits) {
   }
 }
 
-TEST(ReadLine, LinesLongerThanTheBlockAndEndsOnItsEdge) {
+TEST(ReadNextLine, LinesLongerThanTheBlockAndEndsOnItsEdge) {
   testsupport::TempDir dir;
   std::string first(kBlockSize - 1, 'x');  // its CR ends the block, its LF begins the next
   std::string second(2 * kBlockSize + 10, 'y');
@@ -158,7 +159,7 @@ std::string Encoded(const Lines& lines, TextFormat format) {
 // first edge (the mark comes first), read in place, spilled or converted whole; and lines of
 // many lengths, each with an E9 somewhere, written one after the other across many edges.
 // Each case is read from its file and written back to the same bytes.
-TEST(ReadLine, UnicodeLinesAtBlockEdges) {
+TEST(ReadNextLine, UnicodeLinesAtBlockEdges) {
   struct Case {
     const char* name;
     TextFormat format;
@@ -208,7 +209,7 @@ TEST(ReadLine, UnicodeLinesAtBlockEdges) {
 
 // UTF-16 units that end a line or are not plain, standing inside a lane of eight units, and
 // a lone byte after the last unit of such lines.
-TEST(ReadLine, Utf16UnitsThatStopAPlainRun) {
+TEST(ReadNextLine, Utf16UnitsThatStopAPlainRun) {
   struct Case {
     const char* name;
     std::string units;  // after the mark

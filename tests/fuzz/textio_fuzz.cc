@@ -25,8 +25,9 @@ std::vector<std::string> ReadLines(const std::string& path,
     format = textio::DetectTextFormat(file);
   }
   std::string buffer;
-  while (!textio::AtEnd(file)) {
-    lines.emplace_back(textio::ReadLine(file, *format, buffer));
+  std::string_view line;
+  while (textio::ReadNextLine(file, *format, buffer, line)) {
+    lines.emplace_back(line);
   }
   textio::Close(file);
   return lines;
