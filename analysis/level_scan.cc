@@ -344,7 +344,7 @@ void AddBody(CallBatch& batch, const model::AnalysisModel& model,
   // The header's place is known when the reader made the record; a search finds it otherwise.
   model::TextList::Iterator statement =
       record.headerPlace != nullptr
-          ? model.CodeLines.At(record.headerPlace)
+          ? model.CodeLines.AtPlace(record.headerPlace)
           : model.CodeLines.At(static_cast<std::size_t>(record.firstLine));
   AddRange(batch, model, ++statement, first, last);
 }

@@ -80,11 +80,11 @@ class TextList {
   [[nodiscard]] Iterator At(std::size_t index) const {
     return {this, index < count_ ? Locate(index) : free_};
   }
-  // Where the last text appended is kept: At(place) comes back to it without a search, and the
+  // Where the last text appended is kept: AtPlace comes back to it without a search, and the
   // place is an address to ask for ahead of that. A place stays where it is for the life of the
   // list, but after RemoveRanges only the places of texts still in the list may be used.
   [[nodiscard]] const char* LastPlace() const { return last_; }
-  [[nodiscard]] Iterator At(const char* place) const { return {this, place}; }
+  [[nodiscard]] Iterator AtPlace(const char* place) const { return {this, place}; }
 
   // Removes the texts of the given 0-based inclusive index ranges, which must be disjoint and
   // in ascending order; the rest keep their order. The cost grows with the texts that stay and
