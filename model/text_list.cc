@@ -36,6 +36,7 @@ TextList& TextList::operator=(TextList&& other) noexcept {
     free_ = other.free_;
     freeLeft_ = other.freeLeft_;
     nextBlock_ = other.nextBlock_;
+    marksSet_ = other.marksSet_;
     other.blocks_.clear();
     other.longs_.clear();
     other.marks_.clear();
@@ -44,6 +45,7 @@ TextList& TextList::operator=(TextList&& other) noexcept {
     other.count_ = 0;
     other.free_ = nullptr;
     other.freeLeft_ = 0;
+    other.marksSet_ = true;
   }
   return *this;
 }
@@ -62,6 +64,7 @@ void TextList::Clear() {
   blocks_.clear();
   longs_.clear();
   marks_.clear();
+  marksSet_ = true;
   first_ = nullptr;
   last_ = nullptr;
   count_ = 0;
@@ -131,26 +134,39 @@ void TextList::AppendOther(std::string_view text) {
       std::memcpy(at + kHeader, text.data(), text.size());
     }
   }
-  if (count_ % kMarkStride == 0) {
+  if (marksSet_ && count_ % kMarkStride == 0) {
     marks_.push_back(at);
   }
   last_ = at;
   ++count_;
 }
 
-// Finds the first record of every range and the record behind it while the marks still tell
-// the old indices; then turns each first record into a skip over its range (or, when its text
-// has no room for the address, marks every record of the range removed), and sets the marks
-// anew in one walk over the texts that stay.
+// Finds the first record of every range, the record behind it and the last text that stays
+// while the marks still tell the old indices; then turns each first record into a skip over its
+// range (or, when its text has no room for the address, marks every record of the range
+// removed). The marks are set anew only when a text is next looked up by its index: the tool
+// only walks the texts after a removal, and a walk over all that stay would cost as much as
+// writing them.
 void TextList::RemoveRanges(const IndexRanges& ranges) {
   if (ranges.empty()) {
     return;
   }
+  SetMarks();
   std::vector<std::pair<const char*, const char*>> spans;  // first record, record behind
   spans.reserve(ranges.size());
+  std::size_t removed = 0;
   for (const auto& [first, last] : ranges) {
     assert(first <= last && last < count_);
     spans.emplace_back(Locate(first), last + 1 < count_ ? Locate(last + 1) : free_);
+    removed += last - first + 1;
+  }
+  std::size_t staying = count_;  // the texts in front of it all stay
+  for (auto range = ranges.rbegin(); range != ranges.rend() && range->second + 1 == staying;
+       ++range) {
+    staying = range->first;
+  }
+  if (staying < count_) {
+    last_ = staying > 0 ? Locate(staying - 1) : nullptr;
   }
   for (const auto& [first, behind] : spans) {
     // The records are this list's own memory; only the walks over them are const.
@@ -165,17 +181,24 @@ void TextList::RemoveRanges(const IndexRanges& ranges) {
       StoreHeader(const_cast<char*>(at), static_cast<std::uint16_t>(HeaderAt(at) | kRemoved));
     }
   }
+  count_ -= removed;
   marks_.clear();
-  last_ = nullptr;
-  std::size_t kept = 0;
+  marksSet_ = false;
+}
+
+void TextList::SetMarks() const {
+  if (marksSet_) {
+    return;
+  }
+  marks_.clear();
+  std::size_t index = 0;
   for (const char* at = Live(first_); at != free_; at = Live(NextRecord(at))) {
-    if (kept % kMarkStride == 0) {
+    if (index % kMarkStride == 0) {
       marks_.push_back(at);
     }
-    last_ = at;
-    ++kept;
+    ++index;
   }
-  count_ = kept;
+  marksSet_ = true;
 }
 
 }  // namespace model

@@ -87,8 +87,9 @@ class TextList {
   [[nodiscard]] Iterator AtPlace(const char* place) const { return {this, place}; }
 
   // Removes the texts of the given 0-based inclusive index ranges, which must be disjoint and
-  // in ascending order; the rest keep their order. The cost grows with the texts that stay and
-  // the number of ranges, not with the texts removed.
+  // in ascending order; the rest keep their order. The cost grows with the number of ranges,
+  // not with the texts removed. The first lookup by index after it (operator[], At, another
+  // removal) walks the texts that stay once, so it must not run beside other reads of the list.
   void RemoveRanges(const IndexRanges& ranges);
 
  private:
@@ -158,23 +159,31 @@ class TextList {
     return at;
   }
   [[nodiscard]] const char* Locate(std::size_t index) const {
+    if (!marksSet_) {
+      SetMarks();
+    }
     const char* at = marks_[index / kMarkStride];
     for (std::size_t k = index % kMarkStride; k > 0; --k) {
       at = Live(NextRecord(at));
     }
     return at;
   }
+  // Sets the marks anew after a removal; nothing when they are set.
+  void SetMarks() const;
   void AppendOther(std::string_view text);
   static Storage Allocate(std::size_t bytes);
   static void Release(const Storage& storage);
   char* Reserve(std::size_t bytes);
   void Clear();
 
-  std::vector<Storage> blocks_;    // the shared blocks
-  std::vector<Storage> longs_;     // the long texts
-  PageVector<const char*> marks_;  // the records of texts 0, kMarkStride, 2 * kMarkStride...
-  const char* first_ = nullptr;    // the first record
-  const char* last_ = nullptr;     // the record of the last text
+  std::vector<Storage> blocks_;  // the shared blocks
+  std::vector<Storage> longs_;   // the long texts
+  // The records of texts 0, kMarkStride, 2 * kMarkStride...; after a removal, set anew when
+  // first needed.
+  mutable PageVector<const char*> marks_;
+  mutable bool marksSet_ = true;
+  const char* first_ = nullptr;  // the first record
+  const char* last_ = nullptr;   // the record of the last text
   std::size_t count_ = 0;
   char* free_ = nullptr;  // where the next record goes; the end of the list
   std::size_t freeLeft_ = 0;

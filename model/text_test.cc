@@ -81,6 +81,37 @@ TEST(TextList, RemoveRangesKeepsTheRestInOrder) {
   }
 }
 
+// Ranges that reach the end, alone or touching the ranges in front of them, leave the last text
+// that stays as back(); lookups by index and appends after that see the texts that stay.
+TEST(TextList, RemovingTheEndLeavesTheLastTextThatStays) {
+  struct Case {
+    IndexRanges ranges;
+    const char* staying;
+  };
+  const Case cases[] = {
+      {{{5, 19}}, "01234"},
+      {{{1, 1}, {3, 9}, {10, 19}}, "02"},
+      {{{0, 19}}, ""},
+  };
+  for (const Case& c : cases) {
+    TextList list;
+    for (int i = 0; i < 20; ++i) {
+      list.Append(std::string(1, static_cast<char>('0' + i % 10)));
+    }
+    list.RemoveRanges(c.ranges);
+    const std::string staying = c.staying;
+    SCOPED_TRACE(staying);
+    ASSERT_EQ(staying.size(), list.size());
+    if (!staying.empty()) {
+      EXPECT_EQ(staying.substr(staying.size() - 1), list.back());
+      EXPECT_EQ(staying.substr(0, 1), list[0]);
+    }
+    list.Append("z");
+    EXPECT_EQ("z", list.back());
+    EXPECT_EQ("z", list[staying.size()]);
+  }
+}
+
 // Texts of every length class (in the shared blocks, or kept apart as long texts, of up to a block
 // and more) and enough of them to fill more than one block; each comes back as it went in, also
 // after a removal that spans blocks.
