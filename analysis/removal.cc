@@ -20,8 +20,9 @@ Ranges UnreachedRanges(const model::AnalysisModel& model) {
   for (std::size_t i = 0; i < count && i < model.Procedures.size(); ++i) {
     const model::ProcedureRecord& record = model.Procedures[i];
     if (record.level == 0 && record.lastLine >= record.firstLine) {
-      ranges.emplace_back(static_cast<std::size_t>(record.firstLine),
-                          static_cast<std::size_t>(record.lastLine));
+      ranges.push_back({static_cast<std::size_t>(record.firstLine),
+                        static_cast<std::size_t>(record.lastLine), record.headerPlace,
+                        record.endPlace});
     }
   }
   return ranges;
@@ -43,13 +44,13 @@ void RemoveUnused(model::AnalysisModel& model) {
     if (!note.isDeclare || model::HasKey(inPlace, note.declareKey)) {
       continue;
     }
-    while (next < procedures.size() && procedures[next].second < note.line) {
+    while (next < procedures.size() && procedures[next].last < note.line) {
       ranges.push_back(procedures[next++]);
     }
     if (next < procedures.size() && procedures[next].first <= note.line) {
       continue;  // inside a procedure that goes anyway
     }
-    ranges.emplace_back(note.line, note.line);
+    ranges.push_back({note.line, note.line});
   }
   ranges.insert(ranges.end(), procedures.begin() + static_cast<std::ptrdiff_t>(next),
                 procedures.end());

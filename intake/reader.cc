@@ -99,7 +99,9 @@ void ReadInclude(ReadContext& context, const SourceFile& source, std::string_vie
 void CloseProcedure(model::AnalysisModel& model) {
   // An EndProcedure before any header has no procedure to close; it stays a code line.
   if (!model.Procedures.empty()) {
-    model.Procedures.back().lastLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
+    model::ProcedureRecord& record = model.Procedures.back();
+    record.lastLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
+    record.endPlace = model.CodeLines.LastPlace();
   }
 }
 

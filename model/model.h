@@ -37,6 +37,8 @@ struct ProcedureRecord {
   // Where CodeLines keeps the header (TextList::LastPlace), so that its body is found without a
   // search; null when the record was made otherwise.
   const char* headerPlace = nullptr;
+  // Where CodeLines keeps its EndProcedure, set with lastLine.
+  const char* endPlace = nullptr;
 };
 
 // A statement of CodeLines that is there although it is no code the level scan reads: a

@@ -155,13 +155,17 @@ void TextList::RemoveRanges(const IndexRanges& ranges) {
   std::vector<std::pair<const char*, const char*>> spans;  // first record, record behind
   spans.reserve(ranges.size());
   std::size_t removed = 0;
-  for (const auto& [first, last] : ranges) {
-    assert(first <= last && last < count_);
-    spans.emplace_back(Locate(first), last + 1 < count_ ? Locate(last + 1) : free_);
-    removed += last - first + 1;
+  for (const IndexRange& range : ranges) {
+    assert(range.first <= range.last && range.last < count_);
+    const char* first = range.firstPlace != nullptr ? range.firstPlace : Locate(range.first);
+    const char* behind = range.lastPlace != nullptr ? Live(NextRecord(range.lastPlace))
+                         : range.last + 1 < count_  ? Locate(range.last + 1)
+                                                    : free_;
+    spans.emplace_back(first, behind);
+    removed += range.last - range.first + 1;
   }
   std::size_t staying = count_;  // the texts in front of it all stay
-  for (auto range = ranges.rbegin(); range != ranges.rend() && range->second + 1 == staying;
+  for (auto range = ranges.rbegin(); range != ranges.rend() && range->last + 1 == staying;
        ++range) {
     staying = range->first;
   }

@@ -15,8 +15,15 @@
 
 namespace model {
 
-// 0-based inclusive index ranges of a TextList.
-using IndexRanges = PageVector<std::pair<std::size_t, std::size_t>>;
+// A 0-based inclusive index range of a TextList, and where the caller knows them the places of
+// its first and last texts (TextList::LastPlace when they were appended), which spare a search.
+struct IndexRange {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  const char* firstPlace = nullptr;
+  const char* lastPlace = nullptr;
+};
+using IndexRanges = PageVector<IndexRange>;
 
 class TextList {
  public:
@@ -86,8 +93,9 @@ class TextList {
   [[nodiscard]] const char* LastPlace() const { return last_; }
   [[nodiscard]] Iterator AtPlace(const char* place) const { return {this, place}; }
 
-  // Removes the texts of the given 0-based inclusive index ranges, which must be disjoint and
-  // in ascending order; the rest keep their order. The cost grows with the number of ranges,
+  // Removes the texts of the given ranges, which must be disjoint and in ascending order, and
+  // whose places, where given, must be those of texts still in the list; the rest keep their
+  // order. The cost grows with the number of ranges,
   // not with the texts removed. The first lookup by index after it (operator[], At, another
   // removal) walks the texts that stay once, so it must not run beside other reads of the list.
   void RemoveRanges(const IndexRanges& ranges);

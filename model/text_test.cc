@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "model/text_list.h"
 
 namespace model {
@@ -110,6 +115,38 @@ TEST(TextList, RemovingTheEndLeavesTheLastTextThatStays) {
     EXPECT_EQ("z", list.back());
     EXPECT_EQ("z", list[staying.size()]);
   }
+}
+
+// Ranges given with the places of their first and last texts remove what the same ranges
+// without them remove, also across blocks and up to the last text.
+TEST(TextList, RemoveRangesTakesKnownPlaces) {
+  const std::size_t count = 300000;  // more than one block
+  auto fill = [count](TextList& list, std::vector<const char*>& places) {
+    for (std::size_t i = 0; i < count; ++i) {
+      list.Append(i % 1000 == 7 ? std::string(40000, 'L') : "text " + std::to_string(i));
+      places.push_back(list.LastPlace());
+    }
+  };
+  const std::pair<std::size_t, std::size_t> spans[] = {
+      {0, 2}, {7, 7}, {10, 150000}, {150001, 150001}, {200000, count - 1}};
+  TextList known;
+  TextList searched;
+  std::vector<const char*> knownPlaces;
+  std::vector<const char*> searchedPlaces;
+  fill(known, knownPlaces);
+  fill(searched, searchedPlaces);
+  IndexRanges withPlaces;
+  IndexRanges withoutPlaces;
+  for (const auto& [first, last] : spans) {
+    withPlaces.push_back({first, last, knownPlaces[first], knownPlaces[last]});
+    withoutPlaces.push_back({first, last});
+  }
+  known.RemoveRanges(withPlaces);
+  searched.RemoveRanges(withoutPlaces);
+  ASSERT_EQ(searched.size(), known.size());
+  EXPECT_TRUE(std::equal(known.begin(), known.end(), searched.begin()));
+  EXPECT_EQ(searched.back(), known.back());
+  EXPECT_EQ("text 199999", known.back());
 }
 
 // Texts of every length class (in the shared blocks, or kept apart as long texts, of up to a block
