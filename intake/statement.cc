@@ -260,7 +260,12 @@ bool EndsWithContinuation(std::string_view text) {
   if (last == ',' || last == '+' || last == '|') {
     return true;
   }
-  // Only a word of two or three letters can be an operator; most lines end otherwise.
+  // Only a word of two or three letters that ends in "d" or "r" can be an operator; most lines
+  // end otherwise.
+  const char lastLower = static_cast<char>(last | 0x20);
+  if (lastLower != 'd' && lastLower != 'r') {
+    return false;
+  }
   std::size_t begin = text.size();
   while (begin > 0 && text.size() - begin <= 3 &&
          IsWordByte(static_cast<unsigned char>(text[begin - 1]))) {
