@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "textio/codec.h"
 #include "textio/text_format.h"
 
 namespace textio {
@@ -125,6 +127,42 @@ TEST(ReadNextLine, LinesLongerThanTheBlockAndEndsOnItsEdge) {
   }
   wide.append("\r\0\n\0q\0", 6);
   EXPECT_EQ((Lines{std::string(units, 'z'), "q"}), ReadAll(dir.Write("wide", wide)).lines);
+}
+
+// Random lines of every length up to a few windows, ended by every kind of line end and
+// holding bytes of 0x80 or above here and there, across several blocks: read as ANSI they
+// are split as a plain walk over the bytes splits them; read as UTF-8 each line is decoded
+// whole, as DecodeUtf8 decodes it.
+TEST(ReadNextLine, RandomLinesSplitAsAPlainWalkSplitsThem) {
+  testsupport::TempDir dir;
+  std::mt19937 random(7);
+  const std::string ends[] = {"\r\n", "\n", "\r", std::string(1, '\0')};
+  std::string bytes;
+  Lines expected;
+  while (bytes.size() < 3 * kBlockSize) {
+    std::string line;
+    const std::size_t length = random() % 3 == 0 ? random() % 300 : random() % 40;
+    for (std::size_t i = 0; i < length; ++i) {
+      const std::size_t pick = random() % 50;
+      line += pick == 0   ? "\xC3\xA9"
+              : pick == 1 ? "\xE9"
+                          : std::string(1, static_cast<char>('a' + pick % 26));
+    }
+    // A CR in front of an empty line's LF would end one line, not two.
+    const bool afterCr = !bytes.empty() && bytes.back() == '\r';
+    bytes += line;
+    bytes += ends[afterCr && line.empty() ? 2 + random() % 2 : random() % 4];
+    expected.push_back(line);
+  }
+  EXPECT_EQ(expected, ReadAll(dir.Write("ansi", bytes)).lines);
+  Lines decoded;
+  for (const std::string& line : expected) {
+    decoded.emplace_back();
+    DecodeUtf8(line, decoded.back());
+  }
+  const ReadResult utf8 = ReadAll(dir.Write("utf8", "\xEF\xBB\xBF" + bytes));
+  EXPECT_EQ(TextFormat::Utf8, utf8.format);
+  EXPECT_EQ(decoded, utf8.lines);
 }
 
 // `count` plain letters, from the `first` one on, so that a byte out of place shows.
