@@ -118,6 +118,10 @@ void FreePages(void* memory, std::size_t bytes);
 // Runs `side` on a second thread while the calling thread runs `own`, and returns when both are
 // done. Where no thread can be started, the calling thread runs `side` after `own`.
 void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own);
+// The same, but where no thread can be started it runs neither and returns false: for work that
+// is worth doing only beside the other.
+[[nodiscard]] bool TryRunSideBySide(const std::function<void()>& side,
+                                    const std::function<void()>& own);
 
 // ---- Code page -------------------------------------------------------------------------------
 

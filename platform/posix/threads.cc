@@ -14,16 +14,22 @@ void* RunWork(void* work) {
 
 }  // namespace
 
-void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
+bool TryRunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
   pthread_t thread;
   // The thread only reads `side`; pthread_create takes its argument as a plain pointer.
   if (pthread_create(&thread, nullptr, RunWork, const_cast<std::function<void()>*>(&side)) != 0) {
-    own();
-    side();
-    return;
+    return false;
   }
   own();
   pthread_join(thread, nullptr);
+  return true;
+}
+
+void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
+  if (!TryRunSideBySide(side, own)) {
+    own();
+    side();
+  }
 }
 
 }  // namespace platform

@@ -20,6 +20,8 @@ TEST(RunSideBySide, RunsBothAndSeesTheSideDone) {
   EXPECT_EQ(1, side);
   EXPECT_EQ(std::this_thread::get_id(), ownThread);
   EXPECT_NE(ownThread, sideThread);
+  EXPECT_TRUE(TryRunSideBySide([&] { side = 2; }, [] {}));
+  EXPECT_EQ(2, side);
 }
 
 }  // namespace

@@ -16,19 +16,25 @@ unsigned __stdcall RunWork(void* work) {
 
 }  // namespace
 
-void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
+bool TryRunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
   // The thread only reads `side`; _beginthreadex takes its argument as a plain pointer.
   const std::uintptr_t started =
       _beginthreadex(nullptr, 0, RunWork, const_cast<std::function<void()>*>(&side), 0, nullptr);
   if (started == 0) {
-    own();
-    side();
-    return;
+    return false;
   }
   const auto thread = reinterpret_cast<HANDLE>(started);
   own();
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
+  return true;
+}
+
+void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
+  if (!TryRunSideBySide(side, own)) {
+    own();
+    side();
+  }
 }
 
 }  // namespace platform

@@ -19,6 +19,8 @@ TEST(RunSideBySide, RunsBothAndSeesTheSideDone) {
   EXPECT_EQ(1, side);
   EXPECT_EQ(GetCurrentThreadId(), ownThread);
   EXPECT_NE(ownThread, sideThread);
+  EXPECT_TRUE(TryRunSideBySide([&] { side = 2; }, [] {}));
+  EXPECT_EQ(2, side);
 }
 
 }  // namespace
