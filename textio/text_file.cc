@@ -1,5 +1,6 @@
 #include "textio/text_file.h"
 
+#include <array>
 #include <cassert>
 #include <cstring>
 #include <memory>
@@ -27,21 +28,32 @@ struct BufferedFile {
   std::string reason;
 };
 
-// Slot i holds handle i + 1. Changed only under the files lock, so that the close handler sees
-// a consistent table.
-std::vector<std::unique_ptr<BufferedFile>>& Table() {
-  static std::vector<std::unique_ptr<BufferedFile>> table;
+// Slot i holds handle i + 1. The slots stand in chunks that never move once made, so that a
+// thread reading one file may find it while another opens or closes others; slots and chunks
+// change only under the files lock, which also gives the close handler a consistent table.
+constexpr std::size_t kChunkSlots = 256;
+constexpr std::size_t kChunks = 65536;  // more files at once than a system lets a process open
+using Chunk = std::array<std::unique_ptr<BufferedFile>, kChunkSlots>;
+
+std::array<std::unique_ptr<Chunk>, kChunks>& Table() {
+  static std::array<std::unique_ptr<Chunk>, kChunks> table;
   return table;
 }
 
-BufferedFile* Get(int file) {
-  auto& table = Table();
-  if (file < 1 || static_cast<std::size_t>(file) > table.size()) {
-    return nullptr;
-  }
-  return table[static_cast<std::size_t>(file) - 1].get();
+std::unique_ptr<BufferedFile>* Slot(std::size_t index) {
+  const std::unique_ptr<Chunk>& chunk = Table()[index / kChunkSlots];
+  return chunk ? &(*chunk)[index % kChunkSlots] : nullptr;
 }
 
+BufferedFile* Get(int file) {
+  if (file < 1 || static_cast<std::size_t>(file) > kChunks * kChunkSlots) {
+    return nullptr;
+  }
+  std::unique_ptr<BufferedFile>* slot = Slot(static_cast<std::size_t>(file) - 1);
+  return slot ? slot->get() : nullptr;
+}
+
+// A handle for the file; 0, with the file closed, in the unlikely case that every slot is taken.
 int Register(int handle, Mode mode) {
   if (handle == 0) {
     return 0;
@@ -51,16 +63,22 @@ int Register(int handle, Mode mode) {
   entry->mode = mode;
   platform::LockFiles();
   auto& table = Table();
-  std::size_t slot = 0;
-  while (slot < table.size() && table[slot]) {
-    ++slot;
+  for (std::size_t c = 0; c < kChunks; ++c) {
+    if (!table[c]) {
+      table[c] = std::make_unique<Chunk>();
+    }
+    for (std::size_t k = 0; k < kChunkSlots; ++k) {
+      std::unique_ptr<BufferedFile>& slot = (*table[c])[k];
+      if (!slot) {
+        slot = std::move(entry);
+        platform::UnlockFiles();
+        return static_cast<int>(c * kChunkSlots + k + 1);
+      }
+    }
   }
-  if (slot == table.size()) {
-    table.emplace_back();
-  }
-  table[slot] = std::move(entry);
   platform::UnlockFiles();
-  return static_cast<int>(slot + 1);
+  (void)platform::CloseFile(handle);
+  return 0;
 }
 
 void Fail(BufferedFile& f) {
@@ -107,6 +125,9 @@ void WriteLocked(BufferedFile& f, const char* data, std::size_t count) {
 bool Fill(BufferedFile& f, std::size_t need) {
   if (f.len - f.pos >= need) {
     return true;
+  }
+  if (f.failed) {
+    return false;  // a file that failed to read is read no further
   }
   std::size_t rest = f.len - f.pos;
   std::memmove(f.block, f.block + f.pos, rest);
@@ -383,7 +404,7 @@ bool Close(int file, std::string* reason) {
     if (!ok && reason) {
       *reason = f->reason;  // the first failure, not whatever the system said last
     }
-    Table()[static_cast<std::size_t>(file) - 1].reset();
+    Slot(static_cast<std::size_t>(file) - 1)->reset();
   }
   platform::UnlockFiles();
   return ok;
@@ -427,14 +448,36 @@ ReadProgress ProgressOf(int file) {
   if (!f) {
     return {};
   }
-  return {f->blockAt + static_cast<std::int64_t>(f->len), f->lastZero};
+  return {f->blockAt + static_cast<std::int64_t>(f->len), f->lastZero,
+          f->blockAt + static_cast<std::int64_t>(f->pos)};
 }
 
-bool ReadNextLine(int file, TextFormat format, std::string& buffer, std::string_view& line) {
+bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero) {
+  BufferedFile* f = Get(file);
+  if (!f || f->mode != Mode::kRead) {
+    return false;
+  }
+  f->pos = f->len = 0;
+  if (!platform::SeekTo(f->handle, offset)) {
+    Fail(*f);  // where the file would be read on is lost: it ends here
+    return false;
+  }
+  f->blockAt = offset;
+  if (lastZero > f->lastZero) {
+    f->lastZero = lastZero;
+  }
+  return true;
+}
+
+bool ReadNextLine(int file, TextFormat format, std::string& buffer, std::string_view& line,
+                  std::int64_t* start) {
   BufferedFile* f = Get(file);
   if (!f || !Fill(*f, 1)) {
     line = {};
     return false;
+  }
+  if (start != nullptr) {
+    *start = f->blockAt + static_cast<std::int64_t>(f->pos);
   }
   buffer.clear();
   line = ReadLineOf(*f, format, buffer);
@@ -566,11 +609,16 @@ void AppendBytes(int file, std::string_view bytes) {
 }
 
 void CloseAll() {
-  for (auto& entry : Table()) {
-    if (entry) {
-      FlushLocked(*entry);
-      (void)platform::CloseFile(entry->handle);
-      entry.reset();
+  for (const std::unique_ptr<Chunk>& chunk : Table()) {
+    if (!chunk) {
+      break;  // chunks are made in order
+    }
+    for (std::unique_ptr<BufferedFile>& entry : *chunk) {
+      if (entry) {
+        FlushLocked(*entry);
+        (void)platform::CloseFile(entry->handle);
+        entry.reset();
+      }
     }
   }
 }

@@ -34,16 +34,23 @@ bool Close(int file, std::string* reason = nullptr);
 // The next line in `line`, without its line end, as 8-bit text; false, with `line` empty, when
 // not one more byte can be read. The line points into `buffer`, or, where it lies whole in the
 // block (and, in UTF-16, holds plain units only), into the block, where its text took the place
-// of its bytes: valid until the next read of this file.
+// of its bytes: valid until the next read of this file. `start`, when given, receives the offset
+// of the line's first byte.
 [[nodiscard]] bool ReadNextLine(int file, TextFormat format, std::string& buffer,
-                                std::string_view& line);
-// How far a file was read: the bytes read from it so far, and the offset of the last zero byte
-// that ended a line read in an 8-bit format (-1 when none did).
+                                std::string_view& line, std::int64_t* start = nullptr);
+// How far a file was read: the bytes read from it so far, the offset of the last zero byte
+// that ended a line read in an 8-bit format (-1 when none did), and the offset of the next byte
+// a read takes.
 struct ReadProgress {
   std::int64_t bytesRead = 0;
   std::int64_t lastZero = -1;
+  std::int64_t position = 0;
 };
 [[nodiscard]] ReadProgress ProgressOf(int file);
+// Goes on reading the file at `offset`, as if the bytes in front of it had been read; among
+// them, `lastZero` is the last zero byte that ended a line (-1 when none did). False when the
+// file cannot be read there: then it fails as a read fails, and is read no further.
+bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, TextFormat format);
 // The same for `count` texts in a row, with one taking of the files lock for them all.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -163,6 +164,35 @@ TEST(ReadNextLine, RandomLinesSplitAsAPlainWalkSplitsThem) {
   const ReadResult utf8 = ReadAll(dir.Write("utf8", "\xEF\xBB\xBF" + bytes));
   EXPECT_EQ(TextFormat::Utf8, utf8.format);
   EXPECT_EQ(decoded, utf8.lines);
+}
+
+// Each line's start is the offset of its first byte, behind CR LF and zero line ends alike;
+// skipping to a line's start reads on from there, and the last zero byte is the later of the
+// one passed over and those read.
+TEST(ReadNextLine, StartsOfLinesAndSkippingTo) {
+  testsupport::TempDir dir;
+  const std::string path = dir.Write("f", std::string("ab\r\ncd\0ef\ngh", 12));
+  int file = OpenForReading(path);
+  ASSERT_NE(0, file);
+  std::string buffer;
+  std::string_view line;
+  std::vector<std::int64_t> starts;
+  std::int64_t start = -1;
+  while (ReadNextLine(file, TextFormat::Ansi, buffer, line, &start)) {
+    starts.push_back(start);
+  }
+  EXPECT_EQ((std::vector<std::int64_t>{0, 4, 7, 10}), starts);
+  EXPECT_EQ(6, ProgressOf(file).lastZero);
+  EXPECT_EQ(12, ProgressOf(file).position);
+  ASSERT_TRUE(SkipTo(file, 7, 2));
+  ASSERT_TRUE(ReadNextLine(file, TextFormat::Ansi, buffer, line));
+  EXPECT_EQ("ef", line);
+  EXPECT_EQ(6, ProgressOf(file).lastZero);
+  ASSERT_TRUE(SkipTo(file, 10, 9));
+  ASSERT_TRUE(ReadNextLine(file, TextFormat::Ansi, buffer, line));
+  EXPECT_EQ("gh", line);
+  EXPECT_EQ(9, ProgressOf(file).lastZero);
+  EXPECT_TRUE(Close(file));
 }
 
 // `count` plain letters, from the `first` one on, so that a byte out of place shows.
