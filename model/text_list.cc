@@ -1,5 +1,6 @@
 #include "model/text_list.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +140,41 @@ void TextList::AppendOther(std::string_view text) {
   }
   last_ = at;
   ++count_;
+}
+
+// The other list's marks tell its texts 0, kMarkStride...; behind this list's texts, the
+// texts to mark are `skip` further on from each.
+void TextList::AppendList(TextList&& other) {
+  assert(marksSet_ && other.marksSet_);
+  if (other.count_ == 0) {
+    return;
+  }
+  if (count_ == 0) {
+    *this = std::move(other);
+    return;
+  }
+  StoreHeader(free_, kJumpMark);
+  std::memcpy(free_ + kHeader, &other.first_, sizeof other.first_);
+  const std::size_t skip = (kMarkStride - count_ % kMarkStride) % kMarkStride;
+  for (const char* mark : other.marks_) {
+    const char* at = mark;
+    for (std::size_t k = 0; k < skip && at != other.free_; ++k) {
+      at = other.Live(NextRecord(at));
+    }
+    if (at != other.free_) {
+      marks_.push_back(at);
+    }
+  }
+  blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
+  longs_.insert(longs_.end(), other.longs_.begin(), other.longs_.end());
+  last_ = other.last_;
+  count_ += other.count_;
+  free_ = other.free_;
+  freeLeft_ = other.freeLeft_;
+  nextBlock_ = std::max(nextBlock_, other.nextBlock_);
+  other.blocks_.clear();
+  other.longs_.clear();
+  other.Clear();
 }
 
 // Finds the first record of every range, the record behind it and the last text that stays

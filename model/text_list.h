@@ -52,6 +52,9 @@ class TextList {
     }
     AppendOther(text);
   }
+  // Takes the texts of `other` behind this list's, without copying them; `other` is left
+  // empty. Their places stay what they were. Neither list may have had a removal.
+  void AppendList(TextList&& other);
   [[nodiscard]] std::size_t size() const { return count_; }
   [[nodiscard]] bool empty() const { return count_ == 0; }
   // Finds the text from the nearest mark in front of it, a few texts away: for texts in a row,

@@ -121,7 +121,7 @@ TEST(TextList, RemovingTheEndLeavesTheLastTextThatStays) {
 // without them remove, also across blocks and up to the last text.
 TEST(TextList, RemoveRangesTakesKnownPlaces) {
   const std::size_t count = 300000;  // more than one block
-  auto fill = [count](TextList& list, std::vector<const char*>& places) {
+  auto fill = [&](TextList& list, std::vector<const char*>& places) {
     for (std::size_t i = 0; i < count; ++i) {
       list.Append(i % 1000 == 7 ? std::string(40000, 'L') : "text " + std::to_string(i));
       places.push_back(list.LastPlace());
@@ -147,6 +147,43 @@ TEST(TextList, RemoveRangesTakesKnownPlaces) {
   EXPECT_TRUE(std::equal(known.begin(), known.end(), searched.begin()));
   EXPECT_EQ(searched.back(), known.back());
   EXPECT_EQ("text 199999", known.back());
+}
+
+// A list taken behind another, of every count against the marks' stride and with a long text,
+// reads as the texts appended one by one: by index, walking, from the last, and from the
+// places noted while the second list was filled.
+TEST(TextList, AppendListKeepsTextsAndPlaces) {
+  for (const std::size_t front : {0, 1, 16, 37}) {
+    for (const std::size_t behind : {0, 1, 15, 100}) {
+      SCOPED_TRACE(std::to_string(front) + " + " + std::to_string(behind));
+      TextList list;
+      TextList other;
+      std::vector<std::string> all;
+      for (std::size_t i = 0; i < front; ++i) {
+        all.push_back("front " + std::to_string(i));
+        list.Append(all.back());
+      }
+      std::vector<const char*> places;
+      for (std::size_t i = 0; i < behind; ++i) {
+        all.push_back(i == 7 ? std::string(40000, 'L') : "behind " + std::to_string(i));
+        other.Append(all.back());
+        places.push_back(other.LastPlace());
+      }
+      list.AppendList(std::move(other));
+      EXPECT_TRUE(other.empty());
+      ASSERT_EQ(all.size(), list.size());
+      EXPECT_TRUE(std::equal(list.begin(), list.end(), all.begin(), all.end()));
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i], list[i]);
+      }
+      for (std::size_t i = 0; i < behind; ++i) {
+        EXPECT_EQ(all[front + i], *list.AtPlace(places[i]));
+      }
+      list.Append("last");
+      EXPECT_EQ("last", list.back());
+      EXPECT_EQ("last", list[all.size()]);
+    }
+  }
 }
 
 // Texts of every length class (in the shared blocks, or kept apart as long texts, of up to a block
