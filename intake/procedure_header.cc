@@ -129,4 +129,12 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   return true;
 }
 
+void CloseProcedure(model::AnalysisModel& model) {
+  if (!model.Procedures.empty()) {
+    model::ProcedureRecord& record = model.Procedures.back();
+    record.lastLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
+    record.endPlace = model.CodeLines.LastPlace();
+  }
+}
+
 }  // namespace intake

@@ -14,6 +14,10 @@ namespace intake {
 // false otherwise, with the model unchanged.
 [[nodiscard]] bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement);
 
+// For an EndProcedure that was just appended as the last element of CodeLines: the last record
+// of Procedures ends there. An EndProcedure in front of every header changes nothing.
+void CloseProcedure(model::AnalysisModel& model);
+
 // False when the first character rules a header out (it begins with Procedure or Runtime): the
 // reader sorts out most statements so, inline, before it calls ParseProcedureHeader.
 [[nodiscard]] inline bool MayBeProcedureHeader(std::string_view statement) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "intake/include_binary.h"
 #include "intake/includes.h"
 #include "intake/procedure_header.h"
+#include "intake/second_half.h"
 #include "intake/statement.h"
 #include "model/text.h"
 #include "platform/platform.h"
@@ -94,15 +96,6 @@ void ReadInclude(ReadContext& context, const SourceFile& source, std::string_vie
   }
   ReadFile(context, path, &source.path);
   context.model.textFormat = source.format;
-}
-
-void CloseProcedure(model::AnalysisModel& model) {
-  // An EndProcedure before any header has no procedure to close; it stays a code line.
-  if (!model.Procedures.empty()) {
-    model::ProcedureRecord& record = model.Procedures.back();
-    record.lastLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
-    record.endPlace = model.CodeLines.LastPlace();
-  }
 }
 
 // An IncludeBinary goes to the code as it is to stand in the output (intake/include_binary.h).
@@ -376,19 +369,32 @@ bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, 
   return waits;
 }
 
-// Reads the open file line by line. An include is read at the very point of its statement;
-// the rest of its line waits in this file's own line buffer.
-void ReadLines(ReadContext& context, SourceFile& source, int file) {
+bool NothingOpen(const ReadContext& context, const SourceFile& source) {
+  const ReadState& state = context.state;
+  return !state.inMacro && state.blockDepth == 0 && state.held.statements.empty() &&
+         !source.inEnumeration && !source.inStructure && !source.inDataSection;
+}
+
+// Reads the open file line by line to its end. An include is read at the very point of its
+// statement; the rest of its line waits in this file's own line buffer. With a second half
+// read beside it (see Note: two halves in intake/second_half.cc), it stops at the line where
+// the half begins when nothing is open there, that line read but not taken, and returns true;
+// else it tells the half that it comes too late, and reads on.
+bool ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf* half) {
   const std::size_t depth = context.chain.size() - 1;
-  if (context.lines.size() <= depth) {
-    context.lines.emplace_back();
-    context.joins.emplace_back();
-    context.waiting.emplace_back();
-  }
   std::string& buffer = context.lines[depth];
   LineCursor cursor;
   std::string_view line;
-  while (textio::ReadNextLine(file, source.format, buffer, line)) {
+  std::int64_t start = 0;
+  while (
+      textio::ReadNextLine(file, source.format, buffer, line, half != nullptr ? &start : nullptr)) {
+    if (half != nullptr && start >= half->start) {
+      if (start == half->start && NothingOpen(context, source)) {
+        return true;
+      }
+      half->late.store(true, std::memory_order_relaxed);
+      half = nullptr;
+    }
     StartLine(line, cursor);
     if (cursor.continues && !cursor.raw) {
       std::string& waiting = context.waiting[depth];
@@ -401,6 +407,48 @@ void ReadLines(ReadContext& context, SourceFile& source, int file) {
     }
     TakeLine(context, source, cursor);
   }
+  if (half != nullptr) {
+    half->late.store(true, std::memory_order_relaxed);  // the file ended in front of it
+  }
+  return false;
+}
+
+// Reads a large file in two halves side by side when it can, to its end or to where the
+// second half stopped; then the second half's statements stand behind the first's, and the
+// reader reads on from there.
+void ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64_t size) {
+  auto half = std::make_unique<SecondHalf>();
+  int second = 0;
+  if (!FindSecondHalf(source.path, source.format, size, textio::ProgressOf(file).position, second,
+                      *half)) {
+    return;
+  }
+  bool joins = false;
+  const bool ran =
+      platform::TryRunSideBySide([&] { ReadSecondHalf(second, source.format, *half); },
+                                 [&] { joins = ReadLinesOf(context, source, file, half.get()); });
+  if (!ran) {
+    (void)textio::Close(second);
+    return;
+  }
+  // A file that cannot be read on at the half's stop fails as if it broke off there.
+  if (joins && textio::SkipTo(file, half->stop, half->lastZero)) {
+    JoinSecondHalf(context.model, context.state.inPlaceNames, *half);
+  }
+}
+
+// Reads the open file, of `size` bytes, to its end.
+void ReadLines(ReadContext& context, SourceFile& source, int file, std::int64_t size) {
+  const std::size_t depth = context.chain.size() - 1;
+  if (context.lines.size() <= depth) {
+    context.lines.emplace_back();
+    context.joins.emplace_back();
+    context.waiting.emplace_back();
+  }
+  if (size >= context.limits.halvesFrom && source.format != textio::TextFormat::Utf16Le) {
+    ReadInHalves(context, source, file, size);
+  }
+  (void)ReadLinesOf(context, source, file, nullptr);
   // A block still open at the end of its file ends with the file.
   ReleaseHeld(context);
 }
@@ -454,7 +502,7 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   source.compilerFolder = std::string(model::DirectoryPart(source.compilerFile));
   source.format = textio::DetectTextFormat(file);
   context.model.textFormat = source.format;
-  ReadLines(context, source, file);
+  ReadLines(context, source, file, size);
   const textio::ReadProgress progress = textio::ProgressOf(file);
   std::string failure;
   if (!textio::Close(file, &failure)) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -342,6 +344,99 @@ TEST(Reader, ReadsAnIncludeAtThePointOfItsStatement) {
             TextsOf(model.ConstantLines));
   EXPECT_EQ((Texts{"Structure InA", "EndStructure", "Structure After", "EndStructure"}),
             TextsOf(model.StructureLines));
+}
+
+// Everything the reader leaves in the model, as text, with each record's places checked
+// against its lines.
+std::string Described(const model::AnalysisModel& model) {
+  std::string out;
+  for (const auto* list : {&model.CodeLines, &model.ConstantLines, &model.StructureLines}) {
+    out += Join(TextsOf(*list), "\n") + "--\n";
+  }
+  for (const model::CodeNote& note : model.CodeNotes) {
+    out += std::to_string(note.line) + " " + std::to_string(note.declareKey) +
+           (note.isDeclare ? " declare\n" : "\n");
+  }
+  for (const model::ProcedureRecord& r : model.Procedures) {
+    out += r.name + "(" + r.parameters + ") " + std::to_string(r.nameKey) + " " +
+           std::to_string(r.returnType) + " " + std::to_string(static_cast<int>(r.kind)) + " " +
+           std::to_string(r.firstLine) + "-" + std::to_string(r.lastLine) +
+           (r.runtime ? " runtime" : "") + (r.headerInPlace ? " in place" : "") + "\n";
+    EXPECT_EQ(model.CodeLines[static_cast<std::size_t>(r.firstLine)],
+              *model.CodeLines.AtPlace(r.headerPlace));
+    if (r.endPlace != nullptr) {
+      EXPECT_EQ(model.CodeLines[static_cast<std::size_t>(r.lastLine)],
+                *model.CodeLines.AtPlace(r.endPlace));
+    }
+  }
+  for (const model::IncludeRecord& include : model.Includes) {
+    out += include.path + "\n";
+  }
+  return out + std::to_string(model.mainLength) + " " + std::to_string(model.mainLastZero) + " " +
+         std::to_string(static_cast<int>(model.textFormat));
+}
+
+// Random programs, each read whole and in two halves split at its middle, wherever that
+// falls: in a procedure, a block, a continued line, a line end of two bytes or a multi-byte
+// character. Some programs are mostly lines that the second half takes alone (code, headers,
+// EndProcedure), the rest hold every kind of statement, so that a half ends at any of them.
+TEST(Reader, ReadsAFileInTwoHalvesAsInOne) {
+  const std::vector<std::string> alike = {"Procedure.l P1(a.l, s$)",
+                                          "EndProcedure",
+                                          "Procedure P2() : x = 1",
+                                          "x = P1(1, \"a:b\") : y + 1 ; note",
+                                          "  Debug \"caf\xC3\xA9 (1)\"",
+                                          "!asm ; x",
+                                          "; only a comment",
+                                          "",
+                                          "Runtime Procedure R()",
+                                          "Procedure Mod::Q()",
+                                          "EndProcedure : z = 2"};
+  const std::vector<std::string> others = {"#C = 1",
+                                           "Enumeration",
+                                           "  #E1",
+                                           "EndEnumeration",
+                                           "Structure S",
+                                           "  f.l",
+                                           "EndStructure",
+                                           "Macro M(x)",
+                                           "  x + 1",
+                                           "EndMacro",
+                                           "CompilerIf #True",
+                                           "CompilerEndIf",
+                                           "Module Mod",
+                                           "EndModule",
+                                           "DataSection",
+                                           "  Data.l 1",
+                                           "EndDataSection",
+                                           "Declare P1(a.l, s$)",
+                                           "a = 1 +",
+                                           "  2",
+                                           "XIncludeFile \"inc.pbi\""};
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  testsupport::TempDir dir;
+  dir.Write("inc.pbi", "Procedure I()\nEndProcedure\n#InInc = 2\n");
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = random() % 4 == 0 ? "\xEF\xBB\xBF" : "";
+    const std::size_t othersInHundred = round % 3 == 0 ? 50 : round % 3 == 1 ? 3 : 0;
+    const std::size_t count = 1 + random() % 80;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::vector<std::string>& from = random() % 100 < othersInHundred ? others : alike;
+      bytes += from[random() % from.size()];
+      bytes += random() % 20 == 0 ? std::string(1, '\0') : ends[random() % std::size(ends)];
+    }
+    // A file of its own each time: a run takes a file's size as it was when first asked.
+    const std::string main = dir.Write("main" + std::to_string(round) + ".pb", bytes);
+    model::AnalysisModel whole;
+    model::AnalysisModel halves;
+    ReadLimits inHalves;
+    inHalves.halvesFrom = 1;
+    const std::string wholeErrors = Read(whole, main);
+    const std::string halvesErrors = Read(halves, main, inHalves);
+    ASSERT_EQ(Described(whole), Described(halves)) << "round " << round;
+    ASSERT_EQ(wholeErrors, halvesErrors) << "round " << round;
+  }
 }
 
 // Note: the fixture project. main.pb (UTF-8 with mark, CR LF) pulls in Common.pbi (no mark,

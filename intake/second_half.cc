@@ -1,0 +1,149 @@
+#include "intake/second_half.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "intake/procedure_header.h"
+#include "intake/statement.h"
+#include "textio/text_file.h"
+
+namespace intake {
+
+// Note: two halves. Most statements of a program are taken the same way whatever stands in
+// front of them: code (and procedure headers) and EndProcedure, outside any block, enumeration,
+// structure, data section or macro. So the second half of a large file is read ahead on a second
+// thread, from its first whole line on, into a model of its own, and only as far as its lines
+// hold such statements alone (a continued line, a constant, a definition, an include or any
+// block keyword ends it). When the reader comes to that line with nothing open, the half's
+// statements and records go behind its own and it reads on where the half stopped; else it
+// reads the half itself, as it would have anyway. A header's tie to the items kept in place is
+// settled when the half is joined: no statement of the half can add such an item.
+
+namespace {
+
+// True when the reader takes the statement the same way whatever went before, in a state with
+// nothing open.
+bool TakenAlike(std::string_view statement) {
+  if (!statement.empty() && statement[0] == '#') {
+    return false;
+  }
+  const StatementKind kind = ClassifyStatement(statement, false, false);
+  return kind == StatementKind::kCode || kind == StatementKind::kDrop ||
+         kind == StatementKind::kEndProcedure;
+}
+
+void Take(SecondHalf& half, std::string_view statement) {
+  model::AnalysisModel& part = half.part;
+  const StatementKind kind = ClassifyStatement(statement, false, false);
+  if (kind == StatementKind::kDrop) {
+    return;
+  }
+  part.CodeLines.Append(statement);
+  if (kind == StatementKind::kEndProcedure) {
+    if (part.Procedures.empty()) {
+      half.endsOpenRecord = true;
+      half.endLine = part.CodeLines.size() - 1;
+      half.endPlace = part.CodeLines.LastPlace();
+    }
+    CloseProcedure(part);
+    return;
+  }
+  if (MayBeProcedureHeader(statement)) {
+    (void)ParseProcedureHeader(part, statement);
+  }
+}
+
+// Takes every statement of the line when each is taken alike; false, with nothing taken,
+// otherwise.
+bool TakeLine(SecondHalf& half, LineCursor& cursor) {
+  if (cursor.continues && !cursor.raw) {
+    return false;
+  }
+  const std::size_t at = cursor.at;
+  const std::size_t nextColon = cursor.nextColon;
+  while (!cursor.usedUp) {
+    if (!TakenAlike(NextStatement(cursor, false))) {
+      return false;
+    }
+  }
+  cursor.at = at;
+  cursor.nextColon = nextColon;
+  cursor.usedUp = false;
+  while (!cursor.usedUp) {
+    Take(half, NextStatement(cursor, false));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FindSecondHalf(const std::string& path, textio::TextFormat format, std::int64_t size,
+                    std::int64_t from, int& file, SecondHalf& half) {
+  file = textio::OpenForReading(path);
+  if (file == 0) {
+    return false;
+  }
+  std::string buffer;
+  std::string_view line;
+  // The line that the middle falls into is the first half's.
+  if (textio::SkipTo(file, std::max(size / 2, from), -1) &&
+      textio::ReadNextLine(file, format, buffer, line)) {
+    half.start = textio::ProgressOf(file).position;
+    if (half.start < size) {
+      return true;
+    }
+  }
+  (void)textio::Close(file);
+  file = 0;
+  return false;
+}
+
+void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
+  std::string buffer;
+  std::string_view line;
+  LineCursor cursor;
+  std::int64_t start = 0;
+  for (;;) {
+    if (half.late.load(std::memory_order_relaxed)) {
+      break;  // of no use: where it stops does not matter
+    }
+    if (!textio::ReadNextLine(file, format, buffer, line, &start)) {
+      half.stop = textio::ProgressOf(file).position;
+      break;
+    }
+    StartLine(line, cursor);
+    if (!TakeLine(half, cursor)) {
+      half.stop = start;
+      break;
+    }
+  }
+  half.lastZero = textio::ProgressOf(file).lastZero;
+  // A read that failed here fails again for the reader, which reads on at `stop`.
+  (void)textio::Close(file);
+}
+
+void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHalf& half) {
+  model::AnalysisModel& part = half.part;
+  const std::size_t base = model.CodeLines.size();
+  if (half.endsOpenRecord && !model.Procedures.empty()) {
+    model::ProcedureRecord& open = model.Procedures.back();
+    open.lastLine = static_cast<std::int32_t>(base + half.endLine);
+    open.endPlace = half.endPlace;
+  }
+  const std::size_t records = model.Procedures.size() + part.Procedures.size();
+  if (records > model.Procedures.capacity()) {
+    model.Procedures.reserve(std::max(records, model.Procedures.capacity() * 8));
+  }
+  for (model::ProcedureRecord& record : part.Procedures) {
+    record.firstLine += static_cast<std::int32_t>(base);
+    if (record.lastLine != 0) {  // 0 while no EndProcedure was met
+      record.lastLine += static_cast<std::int32_t>(base);
+    }
+    record.headerInPlace = NamesInPlace(*part.CodeLines.AtPlace(record.headerPlace), names);
+    model.Procedures.push_back(std::move(record));
+  }
+  model.CodeLines.AppendList(std::move(part.CodeLines));
+}
+
+}  // namespace intake

@@ -1,0 +1,42 @@
+// The second half of a large source file, read on a second thread while the reader takes the
+// first. See "Note: two halves" in intake/second_half.cc.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "intake/in_place.h"
+#include "model/model.h"
+#include "textio/text_format.h"
+
+namespace intake {
+
+struct SecondHalf {
+  std::int64_t start = 0;  // the offset of its first line
+  // Where the reader goes on behind it: the first line it could not take alone, or the end.
+  std::int64_t stop = 0;
+  std::int64_t lastZero = -1;     // the last zero byte that ended a line it read; -1: none
+  std::atomic<bool> late{false};  // the reader went past `start`: the half is of no use
+  model::AnalysisModel part;      // its code lines and procedure records
+  // An EndProcedure in front of its first header ends the reader's last record there.
+  bool endsOpenRecord = false;
+  std::size_t endLine = 0;  // in part.CodeLines
+  const char* endPlace = nullptr;
+};
+
+// Opens the file a second time and finds where its second half starts: the first line that
+// begins at or behind the middle of the file and behind `from`. False when there is none; else
+// `file` is the second handle, at that line, and half.start is set.
+[[nodiscard]] bool FindSecondHalf(const std::string& path, textio::TextFormat format,
+                                  std::int64_t size, std::int64_t from, int& file,
+                                  SecondHalf& half);
+// Reads the second half from the second handle, and closes it: line by line, as long as every
+// statement of a line is one that the reader takes the same way whatever went before.
+void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half);
+// Puts the statements and records of the half behind the model's. Only when the reader stands
+// at half.start with no block open; `names` are the keys of the items kept in place.
+void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHalf& half);
+
+}  // namespace intake
