@@ -16,7 +16,7 @@ struct ReadLimits {
   std::size_t maxNesting = 256;          // files open at once, the main file included
   std::size_t maxIncludeReads = 100000;  // include files read in all, repeats counted
   // Files of this size or more in an 8-bit format are read in two halves side by side.
-  std::int64_t halvesFrom = std::int64_t{4} << 20;
+  std::int64_t halvesFrom = std::int64_t{1} << 20;
 };
 
 // Reads the main source file into the model; `state` starts with the main file's folder and
