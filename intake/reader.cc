@@ -419,8 +419,7 @@ bool ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
 void ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64_t size) {
   auto half = std::make_unique<SecondHalf>();
   int second = 0;
-  if (!FindSecondHalf(source.path, source.format, size, textio::ProgressOf(file).position, second,
-                      *half)) {
+  if (!FindSecondHalf(source.path, size, textio::ProgressOf(file).position, second, *half)) {
     return;
   }
   bool joins = false;

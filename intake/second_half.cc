@@ -22,6 +22,9 @@ namespace intake {
 
 namespace {
 
+// How far behind the middle of a file the end of its line is looked for.
+constexpr std::size_t kLineEndSearch = 4096;
+
 // True when the reader takes the statement the same way whatever went before, in a state with
 // nothing open.
 bool TakenAlike(std::string_view statement) {
@@ -78,20 +81,26 @@ bool TakeLine(SecondHalf& half, LineCursor& cursor) {
 
 }  // namespace
 
-bool FindSecondHalf(const std::string& path, textio::TextFormat format, std::int64_t size,
-                    std::int64_t from, int& file, SecondHalf& half) {
+bool FindSecondHalf(const std::string& path, std::int64_t size, std::int64_t from, int& file,
+                    SecondHalf& half) {
   file = textio::OpenForReading(path);
   if (file == 0) {
     return false;
   }
-  std::string buffer;
-  std::string_view line;
-  // The line that the middle falls into is the first half's.
-  if (textio::SkipTo(file, std::max(size / 2, from), -1) &&
-      textio::ReadNextLine(file, format, buffer, line)) {
-    half.start = textio::ProgressOf(file).position;
-    if (half.start < size) {
-      return true;
+  // The line that the middle falls into is the first half's. In an 8-bit format every LF, CR
+  // and zero byte ends a line, a CR followed by an LF with it; a line end not found near the
+  // middle (in a line of megabytes) leaves the file whole.
+  const std::int64_t middle = std::max(size / 2, from);
+  char bytes[kLineEndSearch];
+  const std::int64_t got = textio::ReadAt(file, middle, bytes, sizeof bytes);
+  for (std::int64_t i = 0; i + 1 < got; ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || c == '\r' || c == '\0') {
+      half.start = middle + i + (c == '\r' && bytes[i + 1] == '\n' ? 2 : 1);
+      if (textio::SkipTo(file, half.start, -1)) {
+        return true;
+      }
+      break;
     }
   }
   (void)textio::Close(file);

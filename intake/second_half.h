@@ -26,12 +26,12 @@ struct SecondHalf {
   const char* endPlace = nullptr;
 };
 
-// Opens the file a second time and finds where its second half starts: the first line that
-// begins at or behind the middle of the file and behind `from`. False when there is none; else
-// `file` is the second handle, at that line, and half.start is set.
-[[nodiscard]] bool FindSecondHalf(const std::string& path, textio::TextFormat format,
-                                  std::int64_t size, std::int64_t from, int& file,
-                                  SecondHalf& half);
+// Opens a file in an 8-bit format a second time and finds where its second half starts: the
+// first line that begins behind the middle of the file and behind `from`, when one begins
+// near it. False when none does; else `file` is the second handle, at that line, and half.start
+// is set.
+[[nodiscard]] bool FindSecondHalf(const std::string& path, std::int64_t size, std::int64_t from,
+                                  int& file, SecondHalf& half);
 // Reads the second half from the second handle, and closes it: line by line, as long as every
 // statement of a line is one that the reader takes the same way whatever went before.
 void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half);
