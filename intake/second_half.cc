@@ -25,20 +25,19 @@ namespace {
 // How far behind the middle of a file the end of its line is looked for.
 constexpr std::size_t kLineEndSearch = 4096;
 
-// True when the reader takes the statement the same way whatever went before, in a state with
-// nothing open.
-bool TakenAlike(std::string_view statement) {
+// True, with its kind, when the reader takes the statement the same way whatever went before,
+// in a state with nothing open.
+bool TakenAlike(std::string_view statement, StatementKind& kind) {
   if (!statement.empty() && statement[0] == '#') {
     return false;
   }
-  const StatementKind kind = ClassifyStatement(statement, false, false);
+  kind = ClassifyStatement(statement, false, false);
   return kind == StatementKind::kCode || kind == StatementKind::kDrop ||
          kind == StatementKind::kEndProcedure;
 }
 
-void Take(SecondHalf& half, std::string_view statement) {
+void Take(SecondHalf& half, std::string_view statement, StatementKind kind) {
   model::AnalysisModel& part = half.part;
-  const StatementKind kind = ClassifyStatement(statement, false, false);
   if (kind == StatementKind::kDrop) {
     return;
   }
@@ -58,15 +57,24 @@ void Take(SecondHalf& half, std::string_view statement) {
 }
 
 // Takes every statement of the line when each is taken alike; false, with nothing taken,
-// otherwise.
+// otherwise. A line without colons, as most are, is one statement and looked at once.
 bool TakeLine(SecondHalf& half, LineCursor& cursor) {
   if (cursor.continues && !cursor.raw) {
     return false;
   }
+  StatementKind kind = StatementKind::kDrop;
+  if (cursor.colons.empty()) {
+    const std::string_view statement = NextStatement(cursor, false);
+    if (!TakenAlike(statement, kind)) {
+      return false;
+    }
+    Take(half, statement, kind);
+    return true;
+  }
   const std::size_t at = cursor.at;
   const std::size_t nextColon = cursor.nextColon;
   while (!cursor.usedUp) {
-    if (!TakenAlike(NextStatement(cursor, false))) {
+    if (!TakenAlike(NextStatement(cursor, false), kind)) {
       return false;
     }
   }
@@ -74,7 +82,9 @@ bool TakeLine(SecondHalf& half, LineCursor& cursor) {
   cursor.nextColon = nextColon;
   cursor.usedUp = false;
   while (!cursor.usedUp) {
-    Take(half, NextStatement(cursor, false));
+    const std::string_view statement = NextStatement(cursor, false);
+    (void)TakenAlike(statement, kind);
+    Take(half, statement, kind);
   }
   return true;
 }
