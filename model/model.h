@@ -26,14 +26,14 @@ struct ProcedureRecord {
   std::uint32_t nameKey = 0;    // CRC-32 of the upper-cased name; 0 for an empty name
   std::uint8_t returnType = 0;  // lower-case return-type letter; 0 when there is none
   ProcedureKind kind = ProcedureKind::kPlain;
+  bool runtime = false;  // declared "Runtime Procedure": found by name at run time
+  // True when a Declare in front of all code cannot stand for this procedure: its header stood
+  // inside a block (a module, a compiler condition) or named an item kept in place.
+  bool headerInPlace = false;
   std::int32_t firstLine = 0;  // 0-based index of the header in CodeLines
   std::int32_t lastLine = 0;   // 0-based index of its EndProcedure; 0 while none was met
   std::int32_t level = 0;      // 0 never reached, 1 from the main code, up to 20
   std::int32_t calls = 0;      // call sites naming this procedure in the scanned code
-  bool runtime = false;        // declared "Runtime Procedure": found by name at run time
-  // True when a Declare in front of all code cannot stand for this procedure: its header stood
-  // inside a block (a module, a compiler condition) or named an item kept in place.
-  bool headerInPlace = false;
   // Where CodeLines keeps the header (TextList::LastPlace), so that its body is found without a
   // search; null when the record was made otherwise.
   const char* headerPlace = nullptr;
