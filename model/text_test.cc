@@ -153,8 +153,8 @@ TEST(TextList, RemoveRangesTakesKnownPlaces) {
 // reads as the texts appended one by one: by index, walking, from the last, and from the
 // places noted while the second list was filled.
 TEST(TextList, AppendListKeepsTextsAndPlaces) {
-  for (const std::size_t front : {0, 1, 16, 37}) {
-    for (const std::size_t behind : {0, 1, 15, 100}) {
+  for (const std::size_t front : {0u, 1u, 16u, 37u}) {
+    for (const std::size_t behind : {0u, 1u, 15u, 100u}) {
       SCOPED_TRACE(std::to_string(front) + " + " + std::to_string(behind));
       TextList list;
       TextList other;
