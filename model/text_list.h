@@ -98,9 +98,9 @@ class TextList {
 
   // Removes the texts of the given ranges, which must be disjoint and in ascending order, and
   // whose places, where given, must be those of texts still in the list; the rest keep their
-  // order. The cost grows with the number of ranges,
-  // not with the texts removed. The first lookup by index after it (operator[], At, another
-  // removal) walks the texts that stay once, so it must not run beside other reads of the list.
+  // order. The cost grows with the number of ranges, not with the texts removed. The first
+  // lookup by index after it (operator[], At, another removal) walks the texts that stay once,
+  // so it must not run beside other reads of the list.
   void RemoveRanges(const IndexRanges& ranges);
 
  private:
