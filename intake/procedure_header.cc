@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "intake/statement.h"
 #include "model/text.h"
+#include "textio/byte_scan.h"
 
 namespace intake {
 
 namespace {
+
+constexpr std::uint64_t kLowerCaseBits = 0x2020202020202020u;
 
 // A..Z become a..z and the bytes C0..DE move up by 20 (hexadecimal); every other byte stays.
 unsigned char LowerByte(unsigned char c) {
@@ -65,18 +69,15 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   // "Runtime Procedure ..." is the header of a procedure that is found by its name at run time.
   const std::string_view statement =
       model::UpperByte(static_cast<unsigned char>(whole[0])) == 'R' ? BehindRuntime(whole) : whole;
-  // A header has a space behind its keyword, so it is at least 10 characters long.
-  constexpr std::string_view kKeyword = "PROCEDURE";
-  if (statement.size() < 10) {
+  // A header has a space behind its keyword, so it is at least 10 characters long. The keyword
+  // is all letters, and a byte with 0x20 set is a given lower-case letter only when it is that
+  // letter in either case: eight of its letters are compared at once.
+  if (statement.size() < 10 ||
+      (textio::WordAt(statement.data()) | kLowerCaseBits) != textio::WordAt("procedur") ||
+      (statement[8] | 0x20) != 'e') {
     return false;
   }
-  for (std::size_t i = 0; i < kKeyword.size(); ++i) {
-    if (model::UpperByte(static_cast<unsigned char>(statement[i])) !=
-        static_cast<unsigned char>(kKeyword[i])) {
-      return false;
-    }
-  }
-  if (model::UpperByte(static_cast<unsigned char>(statement[9])) == 'R') {
+  if ((statement[9] | 0x20) == 'r') {
     return false;  // ProcedureReturn
   }
   const std::size_t space = statement.find(' ', 8);
