@@ -120,12 +120,9 @@ void WriteLocked(BufferedFile& f, const char* data, std::size_t count) {
   }
 }
 
-// Makes at least `need` unread bytes available where the file has them; false when fewer are
-// left. Keeps the unread rest of the block.
-bool Fill(BufferedFile& f, std::size_t need) {
-  if (f.len - f.pos >= need) {
-    return true;
-  }
+// Reads on behind the unread rest of the block, which moves to its front, until at least `need`
+// bytes are unread; false when the file has fewer left. See Fill.
+bool Refill(BufferedFile& f, std::size_t need) {
   if (f.failed) {
     return false;  // a file that failed to read is read no further
   }
@@ -145,6 +142,12 @@ bool Fill(BufferedFile& f, std::size_t need) {
     f.len += static_cast<std::size_t>(got);
   }
   return true;
+}
+
+// Makes at least `need` unread bytes available where the file has them; false when fewer are
+// left. Keeps the unread rest of the block. Most calls find the bytes there already.
+inline bool Fill(BufferedFile& f, std::size_t need) {
+  return f.len - f.pos >= need || Refill(f, need);
 }
 
 bool IsLineEndByte(char c) {
