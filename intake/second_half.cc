@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
@@ -56,35 +57,28 @@ void Take(SecondHalf& half, std::string_view statement, StatementKind kind) {
   }
 }
 
+// A statement of a line and its kind.
+struct Piece {
+  std::string_view statement;
+  StatementKind kind;
+};
+
 // Takes every statement of the line when each is taken alike; false, with nothing taken,
-// otherwise. A line without colons, as most are, is one statement and looked at once.
-bool TakeLine(SecondHalf& half, LineCursor& cursor) {
+// otherwise. `pieces` is room for the line's statements.
+bool TakeLine(SecondHalf& half, LineCursor& cursor, std::vector<Piece>& pieces) {
   if (cursor.continues && !cursor.raw) {
     return false;
   }
-  StatementKind kind = StatementKind::kDrop;
-  if (cursor.colons.empty()) {
-    const std::string_view statement = NextStatement(cursor, false);
-    if (!TakenAlike(statement, kind)) {
+  pieces.clear();
+  while (!cursor.usedUp) {
+    Piece piece{NextStatement(cursor, false), StatementKind::kDrop};
+    if (!TakenAlike(piece.statement, piece.kind)) {
       return false;
     }
-    Take(half, statement, kind);
-    return true;
+    pieces.push_back(piece);
   }
-  const std::size_t at = cursor.at;
-  const std::size_t nextColon = cursor.nextColon;
-  while (!cursor.usedUp) {
-    if (!TakenAlike(NextStatement(cursor, false), kind)) {
-      return false;
-    }
-  }
-  cursor.at = at;
-  cursor.nextColon = nextColon;
-  cursor.usedUp = false;
-  while (!cursor.usedUp) {
-    const std::string_view statement = NextStatement(cursor, false);
-    (void)TakenAlike(statement, kind);
-    Take(half, statement, kind);
+  for (const Piece& piece : pieces) {
+    Take(half, piece.statement, piece.kind);
   }
   return true;
 }
@@ -122,6 +116,7 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
   std::string buffer;
   std::string_view line;
   LineCursor cursor;
+  std::vector<Piece> pieces;
   std::int64_t start = 0;
   for (;;) {
     if (half.late.load(std::memory_order_relaxed)) {
@@ -132,7 +127,7 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
       break;
     }
     StartLine(line, cursor);
-    if (!TakeLine(half, cursor)) {
+    if (!TakeLine(half, cursor, pieces)) {
       half.stop = start;
       break;
     }
