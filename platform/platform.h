@@ -115,13 +115,17 @@ void FreePages(void* memory, std::size_t bytes);
 
 // ---- Threads ---------------------------------------------------------------------------------
 
-// Runs `side` on a second thread while the calling thread runs `own`, and returns when both are
-// done. Where no thread can be started, the calling thread runs `side` after `own`.
-void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own);
-// The same, but where no thread can be started it runs neither and returns false: for work that
-// is worth doing only beside the other.
+// Runs `side` on a second thread while the calling thread runs `own`, and returns true when
+// both are done. Where no thread can be started it runs neither and returns false.
 [[nodiscard]] bool TryRunSideBySide(const std::function<void()>& side,
                                     const std::function<void()>& own);
+// The same, but where no thread can be started the calling thread runs `side` after `own`.
+inline void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
+  if (!TryRunSideBySide(side, own)) {
+    own();
+    side();
+  }
+}
 
 // ---- Code page -------------------------------------------------------------------------------
 

@@ -25,11 +25,4 @@ bool TryRunSideBySide(const std::function<void()>& side, const std::function<voi
   return true;
 }
 
-void RunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
-  if (!TryRunSideBySide(side, own)) {
-    own();
-    side();
-  }
-}
-
 }  // namespace platform
