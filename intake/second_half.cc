@@ -91,21 +91,11 @@ bool FindSecondHalf(const std::string& path, std::int64_t size, std::int64_t fro
   if (file == 0) {
     return false;
   }
-  // The line that the middle falls into is the first half's. In an 8-bit format every LF, CR
-  // and zero byte ends a line, a CR followed by an LF with it; a line end not found near the
+  // The line that the middle falls into is the first half's; a line end not found near the
   // middle (in a line of megabytes) leaves the file whole.
-  const std::int64_t middle = std::max(size / 2, from);
-  char bytes[kLineEndSearch];
-  const std::int64_t got = textio::ReadAt(file, middle, bytes, sizeof bytes);
-  for (std::int64_t i = 0; i + 1 < got; ++i) {
-    const char c = bytes[i];
-    if (c == '\n' || c == '\r' || c == '\0') {
-      half.start = middle + i + (c == '\r' && bytes[i + 1] == '\n' ? 2 : 1);
-      if (textio::SkipTo(file, half.start, -1)) {
-        return true;
-      }
-      break;
-    }
+  half.start = textio::NextLineStart(file, std::max(size / 2, from), kLineEndSearch);
+  if (half.start >= 0 && textio::SkipTo(file, half.start, -1)) {
+    return true;
   }
   (void)textio::Close(file);
   file = 0;

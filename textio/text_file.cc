@@ -472,6 +472,19 @@ bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero) {
   return true;
 }
 
+std::int64_t NextLineStart(int file, std::int64_t offset, std::size_t within) {
+  std::string bytes(within, '\0');
+  const std::int64_t got = ReadAt(file, offset, bytes.data(), bytes.size());
+  // The byte behind a CR must be at hand to tell whether it is the LF of a CR LF.
+  for (std::int64_t i = 0; i + 1 < got; ++i) {
+    const char c = bytes[static_cast<std::size_t>(i)];
+    if (IsLineEndByte(c)) {
+      return offset + i + (c == '\r' && bytes[static_cast<std::size_t>(i) + 1] == '\n' ? 2 : 1);
+    }
+  }
+  return -1;
+}
+
 bool ReadNextLine(int file, TextFormat format, std::string& buffer, std::string_view& line,
                   std::int64_t* start) {
   BufferedFile* f = Get(file);

@@ -51,6 +51,11 @@ struct ReadProgress {
 // them, `lastZero` is the last zero byte that ended a line (-1 when none did). False when the
 // file cannot be read there: then it fails as a read fails, and is read no further.
 bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero);
+// The offset of the first line that begins behind `offset` in a file in an 8-bit format, where
+// every LF, CR and zero byte ends a line (a CR followed by an LF with it), as ReadNextLine reads
+// them; -1 when no line ends within the `within` bytes from `offset` on. Like ReadAt, it leaves
+// the file to be read on with SkipTo.
+[[nodiscard]] std::int64_t NextLineStart(int file, std::int64_t offset, std::size_t within);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, TextFormat format);
 // The same for `count` texts in a row, with one taking of the files lock for them all.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -188,6 +189,15 @@ TEST(ReadNextLine, StartsOfLinesAndSkippingTo) {
   ASSERT_TRUE(ReadNextLine(file, TextFormat::Ansi, buffer, line));
   EXPECT_EQ("ef", line);
   EXPECT_EQ(6, ProgressOf(file).lastZero);
+  // The line behind an offset begins behind its line end, a CR LF taken whole; a line end must
+  // stand within the bytes looked at, with the byte behind it.
+  const std::pair<std::int64_t, std::size_t> asked[] = {{0, 16},  {2, 16}, {3, 16}, {5, 16},
+                                                        {10, 16}, {0, 2},  {0, 3}};
+  std::vector<std::int64_t> next;
+  for (const auto& [offset, within] : asked) {
+    next.push_back(NextLineStart(file, offset, within));
+  }
+  EXPECT_EQ((std::vector<std::int64_t>{4, 4, 4, 7, -1, -1, -1}), next);
   ASSERT_TRUE(SkipTo(file, 10, 9));
   ASSERT_TRUE(ReadNextLine(file, TextFormat::Ansi, buffer, line));
   EXPECT_EQ("gh", line);
