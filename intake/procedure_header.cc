@@ -108,11 +108,7 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   if (paren == std::string_view::npos) {
     return false;
   }
-  // The records grow eightfold rather than twofold: each growth copies them all into fresh
-  // memory, and from 2 MiB on room that is never used costs address space only.
-  if (model.Procedures.size() == model.Procedures.capacity()) {
-    model.Procedures.reserve(std::max<std::size_t>(4096, model.Procedures.capacity() * 8));
-  }
+  RoomForRecords(model, 1);
   model::ProcedureRecord& record = model.Procedures.emplace_back();
   record.returnType = returnType;
   record.kind = *kind;
@@ -128,6 +124,16 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   record.firstLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
   record.headerPlace = model.CodeLines.LastPlace();
   return true;
+}
+
+// The records grow eightfold rather than twofold: each growth copies them all into fresh memory,
+// and from 2 MiB on room that is never used costs address space only.
+void RoomForRecords(model::AnalysisModel& model, std::size_t more) {
+  const std::size_t needed = model.Procedures.size() + more;
+  const std::size_t capacity = model.Procedures.capacity();
+  if (needed > capacity) {
+    model.Procedures.reserve(std::max({std::size_t{4096}, needed, capacity * 8}));
+  }
 }
 
 void CloseProcedure(model::AnalysisModel& model) {

@@ -2,6 +2,7 @@
 // each with an optional ".x" return type) and recording it.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "model/model.h"
@@ -13,6 +14,9 @@ namespace intake {
 // procedure header with an opening parenthesis, and a record was appended to Procedures;
 // false otherwise, with the model unchanged.
 [[nodiscard]] bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement);
+
+// Makes room in Procedures for `more` records behind those it holds.
+void RoomForRecords(model::AnalysisModel& model, std::size_t more);
 
 // For an EndProcedure that was just appended as the last element of CodeLines: the last record
 // of Procedures ends there. An EndProcedure in front of every header changes nothing.

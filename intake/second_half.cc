@@ -135,10 +135,7 @@ void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHa
     open.lastLine = static_cast<std::int32_t>(base + half.endLine);
     open.endPlace = half.endPlace;
   }
-  const std::size_t records = model.Procedures.size() + part.Procedures.size();
-  if (records > model.Procedures.capacity()) {
-    model.Procedures.reserve(std::max(records, model.Procedures.capacity() * 8));
-  }
+  RoomForRecords(model, part.Procedures.size());
   for (model::ProcedureRecord& record : part.Procedures) {
     record.firstLine += static_cast<std::int32_t>(base);
     if (record.lastLine != 0) {  // 0 while no EndProcedure was met
