@@ -177,6 +177,51 @@ void TextList::AppendList(TextList&& other) {
   other.Clear();
 }
 
+// Note: texts put in a row. A text followed by its line end is as long as its record, the
+// header in front of the text: so the records of a run of short texts that stay, copied behind
+// the first header, are the texts in a row with a gap of two bytes where each next header stood,
+// which the line ends fill. A run ends at a long text, a removed one, a jump or a skip.
+TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room,
+                                      const char* lineEnd, std::size_t& used) const {
+  const char* at = from.at_;
+  std::size_t put = 0;
+  while (at != free_) {
+    const char* end = at;
+    while (end != free_) {
+      const std::uint16_t header = HeaderAt(end);
+      if (header >= kLongMark ||
+          put + static_cast<std::size_t>(end - at) + kHeader + header > room) {
+        break;
+      }
+      end += kHeader + header;
+    }
+    if (end != at) {
+      const auto bytes = static_cast<std::size_t>(end - at);
+      std::memcpy(out + put, at + kHeader, bytes - kHeader);
+      for (const char* record = at; record != end;) {
+        record += kHeader + HeaderAt(record);
+        std::memcpy(out + put + static_cast<std::size_t>(record - at) - kHeader, lineEnd, kHeader);
+      }
+      put += bytes;
+      at = Live(end);
+      continue;
+    }
+    if (HeaderAt(at) != kLongMark) {
+      break;  // a short text that does not fit
+    }
+    const std::string_view text = TextAt(at);
+    if (put + text.size() + kHeader > room) {
+      break;
+    }
+    std::memcpy(out + put, text.data(), text.size());
+    std::memcpy(out + put + text.size(), lineEnd, kHeader);
+    put += text.size() + kHeader;
+    at = Live(NextRecord(at));
+  }
+  used = put;
+  return {this, at};
+}
+
 // Finds the first record of every range, the record behind it and the last text that stays
 // while the marks still tell the old indices; then turns each first record into a skip over its
 // range (or, when its text has no room for the address, marks every record of the range

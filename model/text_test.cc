@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +216,64 @@ TEST(TextList, KeepsTextsOfEveryLengthAcrossBlocks) {
   EXPECT_EQ(std::to_string(many - 2), list[5]);
   list.Append("after");
   EXPECT_EQ("after", list.back());
+}
+
+// Texts put in a row come out whole, each behind the one before with its line end, skipping
+// the removed ones, for rooms from less than a line end to more than a block: the short texts
+// of several blocks, empty ones, long ones kept apart, and removals of both kinds (texts too
+// short to hold a skip are marked one by one).
+TEST(TextList, PutTextsGivesWholeTextsInARow) {
+  std::mt19937 random(7);
+  TextList list;
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < 30000; ++i) {
+    const std::size_t kind = random() % 1000;
+    const std::size_t length = kind == 0    ? 32765 + random() % 70000
+                               : kind < 100 ? random() % 3
+                                            : random() % 40;
+    texts.push_back(std::string(length, static_cast<char>('a' + i % 26)));
+    list.Append(texts.back());
+  }
+  IndexRanges ranges;
+  std::vector<bool> removed(texts.size());
+  for (std::size_t first = 5; first + 20 < texts.size(); first += 50 + random() % 500) {
+    const std::size_t last = first + random() % 20;
+    ranges.push_back({first, last});
+    std::fill(removed.begin() + static_cast<std::ptrdiff_t>(first),
+              removed.begin() + static_cast<std::ptrdiff_t>(last) + 1, true);
+  }
+  list.RemoveRanges(ranges);
+  std::string want;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!removed[i]) {
+      want += texts[i] + "\r\n";
+    }
+  }
+  for (const std::size_t room : {1u, 2u, 7u, 64u, 1000u, 100000u, 1u << 22}) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    std::string got;
+    std::string out(room, '\0');
+    auto at = list.begin();
+    while (at != list.end()) {
+      std::size_t used = 1;
+      const auto next = list.PutTexts(at, out.data(), room, "\r\n", used);
+      if (next == at) {
+        ASSERT_EQ(0u, used);
+        ASSERT_GT((*at).size() + 2, room);
+        got += std::string(*at) + "\r\n";  // as a writer writes a text longer than its room
+        ++at;
+        continue;
+      }
+      ASSERT_LE(used, room);
+      ASSERT_EQ("\r\n", out.substr(used - 2, 2));
+      if (next != list.end()) {
+        ASSERT_GT(used + (*next).size() + 2, room);  // as many as fit
+      }
+      got.append(out, 0, used);
+      at = next;
+    }
+    EXPECT_TRUE(got == want);
+  }
 }
 
 }  // namespace

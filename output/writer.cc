@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -51,27 +52,9 @@ bool Finish(int file, const std::string& path) {
   return true;
 }
 
-void WriteBlock(int file, const char* title, const model::TextList& lines,
-                textio::TextFormat format) {
-  textio::WriteLine(file, title, format);
-  // The lines go out in batches, each under one taking of the files lock.
-  constexpr std::size_t kBatch = 256;
-  std::string_view batch[kBatch];
-  std::size_t used = 0;
-  for (std::string_view line : lines) {
-    batch[used++] = line;
-    if (used == kBatch) {
-      textio::WriteLines(file, batch, used, format);
-      used = 0;
-    }
-  }
-  textio::WriteLines(file, batch, used, format);
-  textio::WriteLine(file, ";}", format);
-}
-
-// Lines built one after the other in one buffer and written in batches, each under one taking
-// of the files lock: the log and the declarations are made of many short lines. A line is put
-// into Room for it, then ended with End at the place behind its last character.
+// Lines built one after the other in one buffer, each ended with CR LF, and written a block or
+// more at a time, each write under one taking of the files lock. A line is put into Room for
+// it, then ended with End at the place behind its last character.
 class LineBatch {
  public:
   LineBatch(int file, textio::TextFormat format) : file_(file), format_(format) {}
@@ -80,40 +63,57 @@ class LineBatch {
   ~LineBatch() { Flush(); }
 
   char* Room(std::size_t bytes) {
-    if (bytes > text_.size() - used_) {
-      text_.resize(std::max(2 * text_.size(), used_ + bytes));
+    if (bytes + kLineEnd > text_.size() - used_) {
+      text_.resize(std::max(2 * text_.size(), used_ + bytes + kLineEnd));
     }
     return text_.data() + used_;
   }
-  void End(const char* end) {
-    used_ = static_cast<std::size_t>(end - text_.data());
-    ends_[count_++] = used_;
-    if (count_ == kBatch) {
+  void End(char* end) {
+    std::memcpy(end, "\r\n", kLineEnd);
+    used_ = static_cast<std::size_t>(end - text_.data()) + kLineEnd;
+    if (used_ >= kFlushFrom) {
       Flush();
     }
   }
   void Add(std::string_view line) { End(Put(Room(line.size()), line)); }
-  void Flush() {
-    std::string_view lines[kBatch];
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < count_; ++i) {
-      lines[i] = std::string_view(text_.data() + start, ends_[i] - start);
-      start = ends_[i];
+  // Adds every text of the list, as many at a time as the buffer holds.
+  void AddAll(const model::TextList& lines) {
+    for (auto at = lines.begin(); at != lines.end();) {
+      std::size_t put = 0;
+      const auto next = lines.PutTexts(at, text_.data() + used_, text_.size() - used_, "\r\n", put);
+      if (next != at) {
+        used_ += put;
+        at = next;
+        if (used_ >= kFlushFrom) {
+          Flush();
+        }
+      } else if (used_ > 0) {
+        Flush();
+      } else {
+        Add(*at);  // longer than the buffer, which grows for it
+        ++at;
+      }
     }
-    textio::WriteLines(file_, lines, count_, format_);
+  }
+  void Flush() {
+    textio::WriteText(file_, std::string_view(text_.data(), used_), format_);
     used_ = 0;
-    count_ = 0;
   }
 
  private:
-  static constexpr std::size_t kBatch = 256;
+  static constexpr std::size_t kLineEnd = 2;
+  static constexpr std::size_t kFlushFrom = std::size_t{1} << 16;
   int file_;
   textio::TextFormat format_;
-  std::string text_ = std::string(std::size_t{1} << 14, '\0');
+  std::string text_ = std::string(2 * kFlushFrom, '\0');
   std::size_t used_ = 0;
-  std::size_t ends_[kBatch];
-  std::size_t count_ = 0;
 };
+
+void WriteBlock(LineBatch& lines, const char* title, const model::TextList& texts) {
+  lines.Add(title);
+  lines.AddAll(texts);
+  lines.Add(";}");
+}
 
 // The log's text of a record, and the room it takes.
 std::size_t RecordTextLength(const model::ProcedureRecord& record) {
@@ -178,32 +178,44 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
   if (file == 0) {
     return false;
   }
-  textio::WriteLine(file, kHeader, format);
-  if (!model.ConstantLines.empty()) {
-    WriteBlock(file, ";{ Constants", model.ConstantLines, format);
-  }
-  if (!model.StructureLines.empty()) {
-    WriteBlock(file, ";{ Structures", model.StructureLines, format);
-  }
-  if (!model.Procedures.empty()) {
-    // A name not declared in front keeps the Declare lines the source wrote where they stand.
-    const std::vector<std::uint32_t> inPlace = model::KeysDeclaredInPlace(model);
+  {
     LineBatch lines(file, format);
-    lines.Add(";{ Declares");
-    for (const model::ProcedureRecord& record : model.Procedures) {
-      if (record.level != 0 && !model::HasKey(inPlace, record.nameKey)) {
-        lines.End(PutDeclarationLine(lines.Room(DeclarationLength(record)), record));
-      }
+    lines.Add(kHeader);
+    if (!model.ConstantLines.empty()) {
+      WriteBlock(lines, ";{ Constants", model.ConstantLines);
     }
-    lines.Add(";}");
+    if (!model.StructureLines.empty()) {
+      WriteBlock(lines, ";{ Structures", model.StructureLines);
+    }
+    if (!model.Procedures.empty()) {
+      // A name not declared in front keeps the Declare lines the source wrote where they stand.
+      const std::vector<std::uint32_t> inPlace = model::KeysDeclaredInPlace(model);
+      lines.Add(";{ Declares");
+      for (const model::ProcedureRecord& record : model.Procedures) {
+        if (record.level != 0 && !model::HasKey(inPlace, record.nameKey)) {
+          lines.End(PutDeclarationLine(lines.Room(DeclarationLength(record)), record));
+        }
+      }
+      lines.Add(";}");
+    }
+    WriteBlock(lines, ";{ Functions", model.CodeLines);
   }
-  WriteBlock(file, ";{ Functions", model.CodeLines, format);
   return Finish(file, outputPath);
 }
 
 }  // namespace
 
 char* PutFixedWidth(char* at, std::int64_t number, std::size_t width) {
+  // Most numbers fit the width: their digits go in from the right, zeros in front of them.
+  constexpr std::int64_t kFits[] = {1, 10, 100, 1000, 10000};
+  if (width < std::size(kFits) && number < kFits[width]) {
+    std::int64_t rest = number < 0 ? 0 : number;
+    for (std::size_t i = width; i > 0; --i) {
+      at[i - 1] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    return at + width;
+  }
   char digits[24];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number < 0 ? 0 : number);
   static_cast<void>(error);  // 24 places hold every 64-bit number

@@ -222,6 +222,22 @@ std::size_t EncodeUtf8To(const char* text, std::size_t count, char* out) {
   return o;
 }
 
+bool IsPlain(std::string_view text) {
+  std::size_t i = 0;
+  unsigned high = 0;
+  for (; i + 4 * Bytes16::kSize <= text.size(); i += 4 * Bytes16::kSize) {
+    high |= Bytes16(text.data() + i).High() | Bytes16(text.data() + i + 16).High() |
+            Bytes16(text.data() + i + 32).High() | Bytes16(text.data() + i + 48).High();
+    if (high != 0) {
+      return false;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    high |= static_cast<unsigned char>(text[i]) >> 7;
+  }
+  return high == 0;
+}
+
 void EncodeUtf8(std::string_view text, std::string& out) {
   const std::size_t at = out.size();
   out.resize(at + 2 * text.size());

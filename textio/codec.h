@@ -26,6 +26,8 @@ void DecodeUtf8(std::string_view bytes, std::string& out);
 void EncodeUtf8(std::string_view text, std::string& out);
 // The same into `out`, which has room for 2 * `count` bytes; returns the count written.
 [[nodiscard]] std::size_t EncodeUtf8To(const char* text, std::size_t count, char* out);
+// True when no byte of the text is 0x80 or above: its UTF-8 form is the text itself.
+[[nodiscard]] bool IsPlain(std::string_view text);
 // Writes the UTF-16LE units of `count` bytes of 8-bit text, all below 0x80, to `out` (room for
 // 2 * `count` bytes). False at the first byte of 0x80 or above; `out` then holds a part.
 [[nodiscard]] bool WidenPlain(const char* text, std::size_t count, char* out);

@@ -564,17 +564,37 @@ void WriteLineLocked(BufferedFile& f, std::string_view text, TextFormat format) 
 }  // namespace
 
 void WriteLine(int file, std::string_view text, TextFormat format) {
-  WriteLines(file, &text, 1, format);
-}
-
-void WriteLines(int file, const std::string_view* texts, std::size_t count, TextFormat format) {
   BufferedFile* f = Get(file);
   if (!f) {
     return;
   }
   platform::LockFiles();
-  for (std::size_t i = 0; i < count; ++i) {
-    WriteLineLocked(*f, texts[i], format);
+  WriteLineLocked(*f, text, format);
+  platform::UnlockFiles();
+}
+
+void WriteText(int file, std::string_view lines, TextFormat format) {
+  BufferedFile* f = Get(file);
+  if (!f) {
+    return;
+  }
+  // Each byte of 8-bit text has a UTF-8 form of its own, so the lines are encoded as one text
+  // (outside the lock); in UTF-16 each line is converted on its own, as WriteLine does.
+  if (format == TextFormat::Utf8 && !IsPlain(lines)) {
+    static thread_local std::string bytes;
+    bytes.clear();
+    EncodeUtf8(lines, bytes);
+    lines = bytes;
+  }
+  platform::LockFiles();
+  if (format == TextFormat::Utf16Le) {
+    for (std::size_t end = lines.find("\r\n"); end != std::string_view::npos;
+         end = lines.find("\r\n")) {
+      WriteUtf16LineLocked(*f, lines.substr(0, end));
+      lines.remove_prefix(end + 2);
+    }
+  } else {
+    WriteLocked(*f, lines.data(), lines.size());
   }
   platform::UnlockFiles();
 }

@@ -58,8 +58,9 @@ bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero);
 [[nodiscard]] std::int64_t NextLineStart(int file, std::int64_t offset, std::size_t within);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, TextFormat format);
-// The same for `count` texts in a row, with one taking of the files lock for them all.
-void WriteLines(int file, const std::string_view* texts, std::size_t count, TextFormat format);
+// Writes lines of 8-bit text, each ended with CR LF, in the format, with one taking of the files
+// lock: the bytes that WriteLine writes for each. Every CR LF ends a line.
+void WriteText(int file, std::string_view lines, TextFormat format);
 
 // Byte access for the settings tail. Length and ReadAt work on the file as it stands on disk
 // plus what is pending; AppendBytes writes at the end.

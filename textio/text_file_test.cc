@@ -373,31 +373,42 @@ TEST(WriteLine, ManyLinesAndAnEmptiedFile) {
   EXPECT_EQ(TextFormat::Ansi, ReadAll(path).format);
 }
 
-// A batch writes what the same lines written one by one write, in every format, with lines
-// that straddle blocks and lines longer than a block.
-TEST(WriteLines, WritesWhatLineByLineWrites) {
+// Lines handed over already ended write what the same lines written one by one write, in
+// every format, in pieces of any size among single lines, with lines that straddle blocks,
+// lines longer than a block and lines with bytes from 0x80 on.
+TEST(WriteText, WritesWhatLineByLineWrites) {
   std::vector<std::string> texts;
   for (int i = 0; i < 2000; ++i) {
     texts.push_back(std::string(static_cast<std::size_t>(i % 13), static_cast<char>('a' + i % 26)));
   }
   texts.push_back(std::string(5000, 'L'));
   texts.push_back("caf\xE9");
-  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  texts.push_back(std::string(70000, 'M'));
+  texts.push_back("\xFF\x80 end");
   testsupport::TempDir dir;
   for (TextFormat format : {TextFormat::Ansi, TextFormat::Utf8, TextFormat::Utf16Le}) {
     SCOPED_TRACE(static_cast<int>(format));
     int file = CreateForWriting(dir.path() + "one");
-    for (std::string_view text : views) {
+    for (const std::string& text : texts) {
       WriteLine(file, text, format);
     }
     EXPECT_TRUE(Close(file));
-    file = CreateForWriting(dir.path() + "batch");
-    WriteLines(file, views.data(), 1000, format);
-    WriteLines(file, views.data() + 1000, 0, format);
-    WriteLines(file, views.data() + 1000, views.size() - 1000, format);
+    file = CreateForWriting(dir.path() + "joined");
+    std::string lines;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (i % 700 == 5) {
+        WriteText(file, lines, format);
+        WriteText(file, "", format);
+        WriteLine(file, texts[i], format);
+        lines.clear();
+        continue;
+      }
+      lines += texts[i] + "\r\n";
+    }
+    WriteText(file, lines, format);
     EXPECT_TRUE(Close(file));
-    EXPECT_LT(20000u, dir.Read("one").size());
-    EXPECT_EQ(dir.Read("one"), dir.Read("batch"));
+    EXPECT_LT(90000u, dir.Read("one").size());
+    EXPECT_EQ(dir.Read("one"), dir.Read("joined"));
   }
 }
 
