@@ -438,6 +438,21 @@ void MarkEntryPoints(model::AnalysisModel& model) {
   }
 }
 
+// Puts distinct record indices in rising order, as a sort would: each sets a bit, and the bits
+// are read back in order, which costs a word per 32 records instead of a sort's comparisons.
+void PutInOrder(std::vector<std::size_t>& indices, std::vector<unsigned>& bits) {
+  for (const std::size_t i : indices) {
+    bits[i / 32] |= 1u << (i % 32);
+  }
+  indices.clear();
+  for (std::size_t word = 0; word < bits.size(); ++word) {
+    for (unsigned set = bits[word]; set != 0; set &= set - 1) {
+      indices.push_back(word * 32 + textio::LowestSetBit(set));
+    }
+    bits[word] = 0;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -531,13 +546,14 @@ void ScanLevels(model::AnalysisModel& model) {
     }
   }
   std::vector<std::size_t> reached;
+  std::vector<unsigned> bits((model.Procedures.size() + 31) / 32);
   for (std::int32_t level = 2; level <= kMaxLevel; ++level) {
     report::Print(std::to_string(level) + ".");
     reached.clear();
     if (!DeepScanLevel(model, index, level, scanned, reached, tally)) {
       break;
     }
-    std::sort(reached.begin(), reached.end());
+    PutInOrder(reached, bits);
     scanned.swap(reached);
   }
   report::PrintLine("done.");
