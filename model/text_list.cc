@@ -136,14 +136,13 @@ void TextList::AppendOther(std::string_view text) {
     }
   }
   if (marksSet_ && count_ % kMarkStride == 0) {
-    marks_.push_back(at);
+    marks_.push_back({count_, at});
   }
   last_ = at;
   ++count_;
 }
 
-// The other list's marks tell its texts 0, kMarkStride...; behind this list's texts, the
-// texts to mark are `skip` further on from each.
+// The other list's marks keep their places, their indices moved on behind this list's texts.
 void TextList::AppendList(TextList&& other) {
   assert(marksSet_ && other.marksSet_);
   if (other.count_ == 0) {
@@ -155,15 +154,8 @@ void TextList::AppendList(TextList&& other) {
   }
   StoreHeader(free_, kJumpMark);
   std::memcpy(free_ + kHeader, &other.first_, sizeof other.first_);
-  const std::size_t skip = (kMarkStride - count_ % kMarkStride) % kMarkStride;
-  for (const char* mark : other.marks_) {
-    const char* at = mark;
-    for (std::size_t k = 0; k < skip && at != other.free_; ++k) {
-      at = other.Live(NextRecord(at));
-    }
-    if (at != other.free_) {
-      marks_.push_back(at);
-    }
+  for (const Mark& mark : other.marks_) {
+    marks_.push_back({count_ + mark.index, mark.place});
   }
   blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
   longs_.insert(longs_.end(), other.longs_.begin(), other.longs_.end());
@@ -279,7 +271,7 @@ void TextList::SetMarks() const {
   std::size_t index = 0;
   for (const char* at = Live(first_); at != free_; at = Live(NextRecord(at))) {
     if (index % kMarkStride == 0) {
-      marks_.push_back(at);
+      marks_.push_back({index, at});
     }
     ++index;
   }

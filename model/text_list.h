@@ -3,6 +3,7 @@
 // out as views that stay valid until the list dies.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -116,9 +117,12 @@ class TextList {
   // of a block, followed by the address of the next record in the next block. The top bit of a
   // header marks a removed text; the first record of a removed range whose text has room for
   // an address becomes a kSkipMark, followed by the address of the record behind the range,
-  // and the records it passes over keep their headers. Every kMarkStride-th text's record is
-  // kept in marks_, so that a text is found from its index by walking over at most
-  // kMarkStride - 1 records. A block always keeps room for a jump behind its last record.
+  // and the records it passes over keep their headers. The record of every kMarkStride-th text
+  // is kept in marks_ with its index, and so are those of a list taken behind (AppendList), with
+  // their indices moved on, so that marks stand fewer than 2 * kMarkStride texts apart and a
+  // text is found from its index by a search among the marks and a walk over fewer records
+  // than that from the mark in front of it. A block always keeps room for a jump behind its
+  // last record.
   static constexpr std::size_t kHeader = 2;
   static constexpr std::size_t kJumpSize = kHeader + sizeof(const char*);
   static constexpr std::uint16_t kRemoved = 0x8000;
@@ -127,7 +131,7 @@ class TextList {
   static constexpr std::uint16_t kJumpMark = 0x7FFE;
   static constexpr std::uint16_t kSkipMark = 0xFFFF;
   static constexpr std::size_t kLongText = kLongMark;
-  static constexpr std::size_t kMarkStride = 16;
+  static constexpr std::size_t kMarkStride = 32;
 
   struct LongText {
     const char* data;
@@ -179,8 +183,13 @@ class TextList {
     if (!marksSet_) {
       SetMarks();
     }
-    const char* at = marks_[index / kMarkStride];
-    for (std::size_t k = index % kMarkStride; k > 0; --k) {
+    // The last mark at or in front of the index; the first text always has one.
+    const Mark& mark =
+        *(std::upper_bound(marks_.begin(), marks_.end(), index,
+                           [](std::size_t i, const Mark& m) { return i < m.index; }) -
+          1);
+    const char* at = mark.place;
+    for (std::size_t k = index - mark.index; k > 0; --k) {
       at = Live(NextRecord(at));
     }
     return at;
@@ -195,9 +204,12 @@ class TextList {
 
   std::vector<Storage> blocks_;  // the shared blocks
   std::vector<Storage> longs_;   // the long texts
-  // The records of texts 0, kMarkStride, 2 * kMarkStride...; after a removal, set anew when
-  // first needed.
-  mutable PageVector<const char*> marks_;
+  struct Mark {
+    std::size_t index;
+    const char* place;
+  };
+  // Rising by index, from text 0 on; after a removal, set anew when first needed.
+  mutable PageVector<Mark> marks_;
   mutable bool marksSet_ = true;
   const char* first_ = nullptr;  // the first record
   const char* last_ = nullptr;   // the record of the last text

@@ -152,10 +152,10 @@ TEST(TextList, RemoveRangesTakesKnownPlaces) {
 
 // A list taken behind another, of every count against the marks' stride and with a long text,
 // reads as the texts appended one by one: by index, walking, from the last, and from the
-// places noted while the second list was filled.
+// places noted while the second list was filled; and so do texts appended behind both.
 TEST(TextList, AppendListKeepsTextsAndPlaces) {
-  for (const std::size_t front : {0u, 1u, 16u, 37u}) {
-    for (const std::size_t behind : {0u, 1u, 15u, 100u}) {
+  for (const std::size_t front : {0u, 1u, 32u, 37u}) {
+    for (const std::size_t behind : {0u, 1u, 31u, 100u}) {
       SCOPED_TRACE(std::to_string(front) + " + " + std::to_string(behind));
       TextList list;
       TextList other;
@@ -180,9 +180,14 @@ TEST(TextList, AppendListKeepsTextsAndPlaces) {
       for (std::size_t i = 0; i < behind; ++i) {
         EXPECT_EQ(all[front + i], *list.AtPlace(places[i]));
       }
-      list.Append("last");
-      EXPECT_EQ("last", list.back());
-      EXPECT_EQ("last", list[all.size()]);
+      for (std::size_t i = 0; i < 70; ++i) {
+        all.push_back("after " + std::to_string(i));
+        list.Append(all.back());
+      }
+      EXPECT_EQ(all.back(), list.back());
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i], list[i]);
+      }
     }
   }
 }
