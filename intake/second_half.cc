@@ -23,8 +23,9 @@ namespace intake {
 
 namespace {
 
-// How far behind the middle of a file the end of its line is looked for.
-constexpr std::size_t kLineEndSearch = 4096;
+// How far behind the middle of a file the end of its line is looked for: past the longest
+// lines of real programs, and of files made of lines of a megabyte.
+constexpr std::size_t kLineEndSearch = std::size_t{4} << 20;
 
 // True, with its kind, when the reader takes the statement the same way whatever went before,
 // in a state with nothing open.
@@ -92,7 +93,7 @@ bool FindSecondHalf(const std::string& path, std::int64_t size, std::int64_t fro
     return false;
   }
   // The line that the middle falls into is the first half's; a line end not found near the
-  // middle (in a line of megabytes) leaves the file whole.
+  // middle (in a line of several megabytes) leaves the file whole.
   half.start = textio::NextLineStart(file, std::max(size / 2, from), kLineEndSearch);
   if (half.start >= 0 && textio::SkipTo(file, half.start, -1)) {
     return true;

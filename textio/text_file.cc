@@ -1,5 +1,6 @@
 #include "textio/text_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstring>
@@ -473,14 +474,27 @@ bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero) {
 }
 
 std::int64_t NextLineStart(int file, std::int64_t offset, std::size_t within) {
-  std::string bytes(within, '\0');
-  const std::int64_t got = ReadAt(file, offset, bytes.data(), bytes.size());
-  // The byte behind a CR must be at hand to tell whether it is the LF of a CR LF.
-  for (std::int64_t i = 0; i + 1 < got; ++i) {
-    const char c = bytes[static_cast<std::size_t>(i)];
-    if (IsLineEndByte(c)) {
-      return offset + i + (c == '\r' && bytes[static_cast<std::size_t>(i) + 1] == '\n' ? 2 : 1);
+  // A block at a time; the byte behind a CR must be at hand to tell whether it is the LF of a
+  // CR LF, so each block but the first begins with the last byte of the one before.
+  std::string bytes(std::min(within, kBlockSize), '\0');
+  std::int64_t at = offset;
+  for (std::size_t left = within; left >= 2;) {
+    const std::size_t want = std::min(left, bytes.size());
+    const std::int64_t got = ReadAt(file, at, bytes.data(), want);
+    if (got < 2) {
+      return -1;
     }
+    char* const last = bytes.data() + got - 1;
+    bool high = false;
+    const char* end = FindLineEnd(bytes.data(), last, high);
+    if (end != last) {
+      return at + (end - bytes.data()) + (*end == '\r' && end[1] == '\n' ? 2 : 1);
+    }
+    if (static_cast<std::size_t>(got) < want) {
+      return -1;  // the file ends
+    }
+    at += got - 1;
+    left -= static_cast<std::size_t>(got) - 1;
   }
   return -1;
 }

@@ -205,6 +205,37 @@ TEST(ReadNextLine, StartsOfLinesAndSkippingTo) {
   EXPECT_TRUE(Close(file));
 }
 
+// A line end far behind the offset is found block after block, a CR LF that straddles two
+// blocks taken whole; the bytes looked at stay within the bound.
+TEST(NextLineStart, LooksAcrossBlocks) {
+  testsupport::TempDir dir;
+  const std::size_t b = kBlockSize;
+  struct Case {
+    std::string bytes;
+    std::int64_t offset;
+    std::size_t within;
+    std::int64_t want;
+  };
+  const Case cases[] = {
+      {std::string(3 * b + 5, 'x') + "\n" + "y", 0, 8 * b, static_cast<std::int64_t>(3 * b + 6)},
+      {std::string(b - 1, 'x') + "\r\n" + "y", 0, 8 * b, static_cast<std::int64_t>(b + 1)},
+      {std::string(b - 1, 'x') + "\r\n" + "y", 0, b, -1},
+      {std::string(b - 1, 'x') + "\r\n" + "y", 0, b + 1, static_cast<std::int64_t>(b + 1)},
+      {std::string(2 * b, 'x') + "\ry", 7, 2 * b - 5, static_cast<std::int64_t>(2 * b + 1)},
+      {std::string(2 * b, 'x') + "\ry", 7, 2 * b - 6, -1},
+      {std::string(5 * b, 'x') + "\n", 0, 8 * b, -1},  // the last byte, with none behind it
+      {std::string(5 * b, 'x'), 0, 8 * b, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bytes.size()) + " from " + std::to_string(c.offset) + " within " +
+                 std::to_string(c.within));
+    int file = OpenForReading(dir.Write("f", c.bytes));
+    ASSERT_NE(0, file);
+    EXPECT_EQ(c.want, NextLineStart(file, c.offset, c.within));
+    EXPECT_TRUE(Close(file));
+  }
+}
+
 // `count` plain letters, from the `first` one on, so that a byte out of place shows.
 std::string Letters(std::size_t count, std::size_t first = 0) {
   std::string text;
