@@ -596,9 +596,10 @@ void WriteText(int file, std::string_view lines, TextFormat format) {
   // (outside the lock); in UTF-16 each line is converted on its own, as WriteLine does.
   if (format == TextFormat::Utf8 && !IsPlain(lines)) {
     static thread_local std::string bytes;
-    bytes.clear();
-    EncodeUtf8(lines, bytes);
-    lines = bytes;
+    if (bytes.size() < 2 * lines.size()) {
+      bytes.resize(2 * lines.size());  // kept for the next lines, which need not fill it anew
+    }
+    lines = std::string_view(bytes.data(), EncodeUtf8To(lines.data(), lines.size(), bytes.data()));
   }
   platform::LockFiles();
   if (format == TextFormat::Utf16Le) {
