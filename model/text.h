@@ -40,7 +40,7 @@ namespace model {
   while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) {
     --last;
   }
-  return text.substr(first, last - first);
+  return {text.data() + first, last - first};
 }
 
 [[nodiscard]] std::string_view DirectoryPart(std::string_view path);
