@@ -175,27 +175,33 @@ void TextList::AppendList(TextList&& other) {
 // which the line ends fill. A run ends at a long text, a removed one, a jump or a skip.
 TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room,
                                       const char* lineEnd, std::size_t& used) const {
+  std::uint16_t end = 0;  // the line end, held apart from the bytes written
+  std::memcpy(&end, lineEnd, kHeader);
   const char* at = from.at_;
   std::size_t put = 0;
   while (at != free_) {
-    const char* end = at;
-    while (end != free_) {
-      const std::uint16_t header = HeaderAt(end);
-      if (header >= kLongMark ||
-          put + static_cast<std::size_t>(end - at) + kHeader + header > room) {
+    // The run of short texts from `at` on that fits in the room left: `stop` is where the
+    // record behind it would have to end at most.
+    const char* stop = at + (room - put);
+    const char* behind = at;
+    while (behind != free_) {
+      const std::uint16_t header = HeaderAt(behind);
+      const char* next = behind + kHeader + header;
+      if (header >= kLongMark || next > stop) {
         break;
       }
-      end += kHeader + header;
+      behind = next;
     }
-    if (end != at) {
-      const auto bytes = static_cast<std::size_t>(end - at);
-      std::memcpy(out + put, at + kHeader, bytes - kHeader);
-      for (const char* record = at; record != end;) {
-        record += kHeader + HeaderAt(record);
-        std::memcpy(out + put + static_cast<std::size_t>(record - at) - kHeader, lineEnd, kHeader);
+    if (behind != at) {
+      const auto bytes = static_cast<std::size_t>(behind - at);
+      char* const run = out + put;
+      std::memcpy(run, at + kHeader, bytes - kHeader);
+      for (std::size_t offset = 0; offset != bytes;) {
+        offset += kHeader + HeaderAt(at + offset);
+        std::memcpy(run + offset - kHeader, &end, kHeader);
       }
       put += bytes;
-      at = Live(end);
+      at = Live(behind);
       continue;
     }
     if (HeaderAt(at) != kLongMark) {
@@ -206,7 +212,7 @@ TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room
       break;
     }
     std::memcpy(out + put, text.data(), text.size());
-    std::memcpy(out + put + text.size(), lineEnd, kHeader);
+    std::memcpy(out + put + text.size(), &end, kHeader);
     put += text.size() + kHeader;
     at = Live(NextRecord(at));
   }
