@@ -664,11 +664,10 @@ void CloseAll() {
     if (!chunk) {
       break;  // chunks are made in order
     }
-    for (std::unique_ptr<BufferedFile>& entry : *chunk) {
+    for (const std::unique_ptr<BufferedFile>& entry : *chunk) {
       if (entry) {
         FlushLocked(*entry);
         (void)platform::CloseFile(entry->handle);
-        entry.reset();
       }
     }
   }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 #include "textio/codec.h"
 #include "textio/text_format.h"
@@ -441,6 +443,35 @@ TEST(WriteText, WritesWhatLineByLineWrites) {
     EXPECT_LT(90000u, dir.Read("one").size());
     EXPECT_EQ(dir.Read("one"), dir.Read("joined"));
   }
+}
+
+// The close handler closes the files while a read may be under way on another thread, which
+// takes no lock: the read finds its file closed and ends, its state still there for it.
+TEST(CloseAll, LeavesAReadUnderWayItsState) {
+  testsupport::TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) {
+    bytes += "line " + std::to_string(i) + "\r\n";
+  }
+  const int file = OpenForReading(dir.Write("f", bytes));
+  ASSERT_NE(0, file);
+  std::atomic<int> lines{0};
+  const auto read = [&lines, file] {
+    std::string buffer;
+    std::string_view line;
+    while (ReadNextLine(file, TextFormat::Ansi, buffer, line)) {
+      lines.fetch_add(1, std::memory_order_relaxed);
+    }
+  };
+  const auto close = [&lines] {
+    while (lines.load(std::memory_order_relaxed) < 1000) {
+    }
+    platform::LockFiles();
+    CloseAll();
+    platform::UnlockFiles();
+  };
+  ASSERT_TRUE(platform::TryRunSideBySide(read, close));
+  EXPECT_FALSE(Close(file));  // its handle was closed already; this lets the state go
 }
 
 TEST(TextFile, OpenFailuresGiveNoFile) {
