@@ -27,6 +27,7 @@ struct BufferedFile {
   std::int64_t lastZero = -1;  // read: the file offset of the last zero byte that ended a line
   bool failed = false;
   std::string reason;
+  bool closed = false;  // by CloseAll; read and set under the files lock
 };
 
 // Slot i holds handle i + 1. The slots stand in chunks that never move once made, so that a
@@ -401,7 +402,7 @@ bool Close(int file, std::string* reason) {
   bool ok = false;
   if (f) {
     FlushLocked(*f);
-    if (!platform::CloseFile(f->handle)) {
+    if (f->closed || !platform::CloseFile(f->handle)) {
       Fail(*f);
     }
     ok = !f->failed;
@@ -665,9 +666,10 @@ void CloseAll() {
       break;  // chunks are made in order
     }
     for (const std::unique_ptr<BufferedFile>& entry : *chunk) {
-      if (entry) {
+      if (entry && !entry->closed) {
         FlushLocked(*entry);
         (void)platform::CloseFile(entry->handle);
+        entry->closed = true;  // not again, should the close handler follow the end of main
       }
     }
   }

@@ -68,9 +68,10 @@ void WriteText(int file, std::string_view lines, TextFormat format);
 [[nodiscard]] std::int64_t ReadAt(int file, std::int64_t position, char* buffer, std::size_t count);
 void AppendBytes(int file, std::string_view bytes);
 
-// Flushes and closes every open file. Called by the close handler, under the files lock, just
-// before the process ends. A file's state stays where it is: a read under way on another thread
-// (which takes no lock) may still be using it, and finds the file closed.
+// Flushes and closes every open file not closed so already. Called under the files lock just
+// before the process ends, by the close handler and at the end of main. A file's state stays
+// where it is: a read under way on another thread (which takes no lock) may still be using it,
+// and finds the file closed; Close on it fails.
 void CloseAll();
 
 }  // namespace textio

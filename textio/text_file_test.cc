@@ -471,6 +471,14 @@ TEST(CloseAll, LeavesAReadUnderWayItsState) {
     platform::UnlockFiles();
   };
   ASSERT_TRUE(platform::TryRunSideBySide(read, close));
+  // The close handler may follow the end of main: the files are not closed again, which would
+  // close whatever the system handed out since under the same number.
+  const int other = platform::OpenForReading(dir.Write("g", "more"));
+  ASSERT_NE(0, other);
+  close();
+  char got[4];
+  EXPECT_EQ(4, platform::ReadBlock(other, got, sizeof got));
+  EXPECT_TRUE(platform::CloseFile(other));
   EXPECT_FALSE(Close(file));  // its handle was closed already; this lets the state go
 }
 
