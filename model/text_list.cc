@@ -180,20 +180,17 @@ TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room
   const char* at = from.at_;
   std::size_t put = 0;
   while (at != free_) {
-    // The run of short texts from `at` on that fits in the room left: `stop` is where the
-    // record behind it would have to end at most.
-    const char* stop = at + (room - put);
-    const char* behind = at;
-    while (behind != free_) {
-      const std::uint16_t header = HeaderAt(behind);
-      const char* next = behind + kHeader + header;
-      if (header >= kLongMark || next > stop) {
+    // The run of short texts from `at` on that fits in the room left: `bytes` of records.
+    const std::size_t left = room - put;
+    std::size_t bytes = 0;
+    while (at + bytes != free_) {
+      const std::uint16_t header = HeaderAt(at + bytes);
+      if (header >= kLongMark || bytes + kHeader + header > left) {
         break;
       }
-      behind = next;
+      bytes += kHeader + header;
     }
-    if (behind != at) {
-      const auto bytes = static_cast<std::size_t>(behind - at);
+    if (bytes != 0) {
       char* const run = out + put;
       std::memcpy(run, at + kHeader, bytes - kHeader);
       for (std::size_t offset = 0; offset != bytes;) {
@@ -201,7 +198,7 @@ TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room
         std::memcpy(run + offset - kHeader, &end, kHeader);
       }
       put += bytes;
-      at = Live(behind);
+      at = Live(at + bytes);
       continue;
     }
     if (HeaderAt(at) != kLongMark) {
