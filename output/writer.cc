@@ -69,24 +69,20 @@ class LineBatch {
     return text_.data() + used_;
   }
   void End(char* end) {
-    std::memcpy(end, "\r\n", kLineEnd);
+    std::memcpy(end, kCrLf, kLineEnd);
     used_ = static_cast<std::size_t>(end - text_.data()) + kLineEnd;
-    if (used_ >= kFlushFrom) {
-      Flush();
-    }
+    FlushWhenFull();
   }
   void Add(std::string_view line) { End(Put(Room(line.size()), line)); }
   // Adds every text of the list, as many at a time as the buffer holds.
   void AddAll(const model::TextList& lines) {
     for (auto at = lines.begin(); at != lines.end();) {
       std::size_t put = 0;
-      const auto next = lines.PutTexts(at, text_.data() + used_, text_.size() - used_, "\r\n", put);
+      const auto next = lines.PutTexts(at, text_.data() + used_, text_.size() - used_, kCrLf, put);
       if (next != at) {
         used_ += put;
         at = next;
-        if (used_ >= kFlushFrom) {
-          Flush();
-        }
+        FlushWhenFull();
       } else if (used_ > 0) {
         Flush();
       } else {
@@ -101,8 +97,16 @@ class LineBatch {
   }
 
  private:
+  static constexpr char kCrLf[] = "\r\n";
   static constexpr std::size_t kLineEnd = 2;
   static constexpr std::size_t kFlushFrom = std::size_t{1} << 16;
+
+  void FlushWhenFull() {
+    if (used_ >= kFlushFrom) {
+      Flush();
+    }
+  }
+
   int file_;
   textio::TextFormat format_;
   std::string text_ = std::string(2 * kFlushFrom, '\0');
