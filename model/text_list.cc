@@ -8,6 +8,7 @@
 
 #include "model/page_allocator.h"
 #include "platform/platform.h"
+#include "textio/byte_scan.h"
 
 namespace model {
 
@@ -169,6 +170,11 @@ void TextList::AppendList(TextList&& other) {
   other.Clear();
 }
 
+// The texts are written long after they were read, from memory that no cache holds any more;
+// the walk over their headers asks for the bytes this far ahead of it, so that it does not
+// wait on each next cache line in turn.
+constexpr std::uintptr_t kFetchAhead = 1024;
+
 // Note: texts put in a row. A text followed by its line end is as long as its record, the
 // header in front of the text: so the records of a run of short texts that stay, copied behind
 // the first header, are the texts in a row with a gap of two bytes where each next header stood,
@@ -185,6 +191,8 @@ TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room
     std::size_t bytes = 0;
     while (at + bytes != free_) {
       const std::uint16_t header = HeaderAt(at + bytes);
+      textio::Prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at + bytes) +
+                                                     kFetchAhead));
       if (header >= kLongMark || bytes + kHeader + header > left) {
         break;
       }
