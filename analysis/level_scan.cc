@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/call_scanner.h"
+#include "model/page_allocator.h"
 #include "model/text.h"
 #include "platform/platform.h"
 #include "report/console.h"
@@ -18,6 +19,9 @@ namespace analysis {
 namespace {
 
 constexpr std::int32_t kMaxLevel = 20;
+
+// Record indices, of a size up to the number of records: their memory comes in whole pages.
+using Indices = model::PageVector<std::size_t>;
 
 // A count that would pass the largest 32-bit value stays there: a statement that stands in
 // many overlapping gaps counts its calls that many times over, which can run past it.
@@ -41,8 +45,8 @@ bool HoldsParen(std::string_view statement, std::size_t from) {
 // the first thread changes: how many named each record, and the records named, in the order
 // first named. Added to the records when both threads are done (AddTally).
 struct Tally {
-  std::vector<std::int64_t> counts;  // by record index
-  std::vector<std::size_t> named;
+  model::PageVector<std::int64_t> counts;  // by record index
+  Indices named;
 };
 
 // Call sites on their way to the records they name. Each lookup is a trip to memory for the
@@ -56,7 +60,7 @@ class CallBatch {
   // Each record that gets its level from this batch is added to `reached`, when there is one.
   // With a tally, the batch leaves the records alone and counts there instead.
   CallBatch(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
-            std::vector<std::size_t>* reached = nullptr, Tally* tally = nullptr)
+            Indices* reached = nullptr, Tally* tally = nullptr)
       : model_(model), index_(index), level_(level), reached_(reached), tally_(tally) {}
   CallBatch(const CallBatch&) = delete;
   CallBatch& operator=(const CallBatch&) = delete;
@@ -135,7 +139,7 @@ class CallBatch {
   model::AnalysisModel& model_;
   const ProcedureIndex& index_;
   const std::int32_t level_;
-  std::vector<std::size_t>* reached_;
+  Indices* reached_;
   Tally* tally_;
   Call calls_[kSize];
   std::size_t pending_ = 0;
@@ -144,8 +148,7 @@ class CallBatch {
 
 // Adds what a batch on the second thread counted to the records, as that batch would have: the
 // same counts and levels as one batch that found all the call sites. Empties the tally.
-void AddTally(model::AnalysisModel& model, Tally& tally, std::int32_t level,
-              std::vector<std::size_t>* reached) {
+void AddTally(model::AnalysisModel& model, Tally& tally, std::int32_t level, Indices* reached) {
   for (const std::size_t r : tally.named) {
     model::ProcedureRecord& record = model.Procedures[r];
     record.calls = AddCapped(record.calls, tally.counts[r]);
@@ -172,10 +175,11 @@ constexpr std::size_t kSplitFrom = std::size_t{1} << 15;
 // how many call sites named a procedure.
 template <class Own, class Side>
 std::int64_t ScanSideBySide(model::AnalysisModel& model, const ProcedureIndex& index,
-                            std::int32_t level, std::vector<std::size_t>* reached, Tally& tally,
-                            const Own& own, const Side& side) {
+                            std::int32_t level, Indices* reached, Tally& tally, const Own& own,
+                            const Side& side) {
   if (tally.counts.empty()) {
     tally.counts.assign(model.Procedures.size(), 0);
+    tally.named.reserve(model.Procedures.size());
   }
   std::int64_t found = 0;
   std::int64_t sideFound = 0;
@@ -401,8 +405,7 @@ void ScanBodies(CallBatch& batch, const model::AnalysisModel& model, const std::
 // true when they held a call of any procedure. Procedures reached here get `level` and are
 // added to `reached`, for the next round.
 bool DeepScanLevel(model::AnalysisModel& model, const ProcedureIndex& index, std::int32_t level,
-                   const std::vector<std::size_t>& scanned, std::vector<std::size_t>& reached,
-                   Tally& tally) {
+                   const Indices& scanned, Indices& reached, Tally& tally) {
   std::size_t total = 0;
   for (const std::size_t r : scanned) {
     total += BodyLength(model.Procedures[r]);
@@ -440,7 +443,7 @@ void MarkEntryPoints(model::AnalysisModel& model) {
 
 // Puts distinct record indices in rising order, as a sort would: each sets a bit, and the bits
 // are read back in order, which costs a word per 32 records instead of a sort's comparisons.
-void PutInOrder(std::vector<std::size_t>& indices, std::vector<unsigned>& bits) {
+void PutInOrder(Indices& indices, std::vector<unsigned>& bits) {
   for (const std::size_t i : indices) {
     bits[i / 32] |= 1u << (i % 32);
   }
@@ -539,13 +542,17 @@ void ScanLevels(model::AnalysisModel& model) {
   PreScan(model, index, tally);
   report::PrintLine("done.");
   report::Print("Do DeepScan..Level: ");
-  std::vector<std::size_t> scanned;
+  // A round reaches each record once at most: room for all of them, taken at once, is memory
+  // that the rounds then share (see Note: page faults in model/page_allocator.h).
+  Indices scanned;
+  scanned.reserve(model.Procedures.size());
   for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
     if (model.Procedures[i].level == 1) {
       scanned.push_back(i);
     }
   }
-  std::vector<std::size_t> reached;
+  Indices reached;
+  reached.reserve(model.Procedures.size());
   std::vector<unsigned> bits((model.Procedures.size() + 31) / 32);
   for (std::int32_t level = 2; level <= kMaxLevel; ++level) {
     report::Print(std::to_string(level) + ".");
