@@ -137,7 +137,7 @@ void TextList::AppendOther(std::string_view text) {
     }
   }
   if (marksSet_ && count_ % kMarkStride == 0) {
-    marks_.push_back({count_, at});
+    PushBack(marks_, {count_, at});
   }
   last_ = at;
   ++count_;
@@ -156,7 +156,7 @@ void TextList::AppendList(TextList&& other) {
   StoreHeader(free_, kJumpMark);
   std::memcpy(free_ + kHeader, &other.first_, sizeof other.first_);
   for (const Mark& mark : other.marks_) {
-    marks_.push_back({count_ + mark.index, mark.place});
+    PushBack(marks_, {count_ + mark.index, mark.place});
   }
   blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
   longs_.insert(longs_.end(), other.longs_.begin(), other.longs_.end());
@@ -236,7 +236,7 @@ void TextList::RemoveRanges(const IndexRanges& ranges) {
     return;
   }
   SetMarks();
-  std::vector<std::pair<const char*, const char*>> spans;  // first record, record behind
+  PageVector<std::pair<const char*, const char*>> spans;  // first record, record behind
   spans.reserve(ranges.size());
   std::size_t removed = 0;
   for (const IndexRange& range : ranges) {
@@ -282,7 +282,7 @@ void TextList::SetMarks() const {
   std::size_t index = 0;
   for (const char* at = Live(first_); at != free_; at = Live(NextRecord(at))) {
     if (index % kMarkStride == 0) {
-      marks_.push_back({index, at});
+      PushBack(marks_, {index, at});
     }
     ++index;
   }
