@@ -33,8 +33,10 @@ struct BufferedFile {
 // Slot i holds handle i + 1. The slots stand in chunks that never move once made, so that a
 // thread reading one file may find it while another opens or closes others; slots and chunks
 // change only under the files lock, which also gives the close handler a consistent table.
-constexpr std::size_t kChunkSlots = 256;
-constexpr std::size_t kChunks = 65536;  // more files at once than a system lets a process open
+// The table of chunks is small, as the tool, which opens few files at once, touches all of it
+// only when it ends and destroys it.
+constexpr std::size_t kChunkSlots = 4096;
+constexpr std::size_t kChunks = 4096;  // more files at once than a system lets a process open
 using Chunk = std::array<std::unique_ptr<BufferedFile>, kChunkSlots>;
 
 std::array<std::unique_ptr<Chunk>, kChunks>& Table() {
@@ -60,7 +62,8 @@ int Register(int handle, Mode mode) {
   if (handle == 0) {
     return 0;
   }
-  auto entry = std::make_unique<BufferedFile>();
+  // The block is filled before it is read: left as it is, its memory is not cleared for nothing.
+  std::unique_ptr<BufferedFile> entry(new BufferedFile);
   entry->handle = handle;
   entry->mode = mode;
   platform::LockFiles();
@@ -477,19 +480,21 @@ bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero) {
 std::int64_t NextLineStart(int file, std::int64_t offset, std::size_t within) {
   // A block at a time; the byte behind a CR must be at hand to tell whether it is the LF of a
   // CR LF, so each block but the first begins with the last byte of the one before.
-  std::string bytes(std::min(within, kBlockSize), '\0');
+  // The room is filled by each read before it is looked at, so it is not cleared first.
+  const std::size_t room = std::min(within, kBlockSize);
+  const std::unique_ptr<char[]> bytes(new char[room]);
   std::int64_t at = offset;
   for (std::size_t left = within; left >= 2;) {
-    const std::size_t want = std::min(left, bytes.size());
-    const std::int64_t got = ReadAt(file, at, bytes.data(), want);
+    const std::size_t want = std::min(left, room);
+    const std::int64_t got = ReadAt(file, at, bytes.get(), want);
     if (got < 2) {
       return -1;
     }
-    char* const last = bytes.data() + got - 1;
+    char* const last = bytes.get() + got - 1;
     bool high = false;
-    const char* end = FindLineEnd(bytes.data(), last, high);
+    const char* end = FindLineEnd(bytes.get(), last, high);
     if (end != last) {
-      return at + (end - bytes.data()) + (*end == '\r' && end[1] == '\n' ? 2 : 1);
+      return at + (end - bytes.get()) + (*end == '\r' && end[1] == '\n' ? 2 : 1);
     }
     if (static_cast<std::size_t>(got) < want) {
       return -1;  // the file ends
