@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
+#include "model/page_allocator.h"
 #include "textio/text_file.h"
 
 namespace intake {
@@ -66,7 +66,7 @@ struct Piece {
 
 // Takes every statement of the line when each is taken alike; false, with nothing taken,
 // otherwise. `pieces` is room for the line's statements.
-bool TakeLine(SecondHalf& half, LineCursor& cursor, std::vector<Piece>& pieces) {
+bool TakeLine(SecondHalf& half, LineCursor& cursor, model::PageVector<Piece>& pieces) {
   if (cursor.continues && !cursor.raw) {
     return false;
   }
@@ -76,7 +76,7 @@ bool TakeLine(SecondHalf& half, LineCursor& cursor, std::vector<Piece>& pieces) 
     if (!TakenAlike(piece.statement, piece.kind)) {
       return false;
     }
-    pieces.push_back(piece);
+    model::PushBack(pieces, piece);
   }
   for (const Piece& piece : pieces) {
     Take(half, piece.statement, piece.kind);
@@ -107,7 +107,7 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
   std::string buffer;
   std::string_view line;
   LineCursor cursor;
-  std::vector<Piece> pieces;
+  model::PageVector<Piece> pieces;  // as many as a line holds: see model::PushBack
   std::int64_t start = 0;
   for (;;) {
     if (half.late.load(std::memory_order_relaxed)) {

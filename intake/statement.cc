@@ -318,7 +318,7 @@ WalkResult WalkMarks(std::string_view line, LineCursor& cursor) {
         moduleColon = at + 1;
         continue;
       }
-      cursor.colons.push_back(at);
+      model::PushBack(cursor.colons, at);
     }
     if (comment != 0) {
       return {i + textio::LowestSetBit(comment), lex};

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "intake/quote_search.h"
+#include "model/page_allocator.h"
 #include "model/text.h"
 
 namespace intake {
@@ -113,7 +113,8 @@ struct LineCursor {
   bool raw = false;        // a "!" line: one statement, taken whole
   bool continues = false;  // the line's last token carries it on to the next line
   // The 0-based places of the colons that end statements, in order; nextColon of them are taken.
-  std::vector<std::size_t> colons;
+  // A line of many of them puts them in whole pages (model::PushBack).
+  model::PageVector<std::size_t> colons;
   std::size_t nextColon = 0;
 };
 // Starts the cursor on a line. `line` must outlive every statement taken from it.

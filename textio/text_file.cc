@@ -191,6 +191,11 @@ struct LineBytes {
   bool high;
 };
 
+// A line longer than the block is gathered in a room that grows to this size at once: the pages
+// it leaves untouched cost nothing, while each size in between would be fresh memory, faulted
+// in page by page and copied into.
+constexpr std::size_t kLongLineRoom = std::size_t{1} << 20;
+
 // Reads the raw bytes of one line of 1-byte units, consuming its line end. A line that lies
 // whole in the block is returned where it stands, valid until the next read of this file; one
 // that runs over the end of the block is gathered in `spill`.
@@ -208,6 +213,9 @@ LineBytes ReadByteLine(BufferedFile& f, std::string& spill) {
     const auto length = static_cast<std::size_t>(q - start);
     f.pos += length;
     if (q == stop) {
+      if (spill.size() + length > kBlockSize && spill.capacity() < kLongLineRoom) {
+        spill.reserve(kLongLineRoom);
+      }
       spill.append(start, length);
       spilled = true;
       continue;
