@@ -1,5 +1,6 @@
 #include "intake/reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -375,22 +376,42 @@ bool NothingOpen(const ReadContext& context, const SourceFile& source) {
          !source.inEnumeration && !source.inStructure && !source.inDataSection;
 }
 
-// Reads the open file line by line to its end. An include is read at the very point of its
-// statement; the rest of its line waits in this file's own line buffer. With a second half
-// read beside it (see Note: two halves in intake/second_half.cc), it stops at the line where
-// the half begins when nothing is open there, that line read but not taken, and returns true;
-// else it tells the half that it comes too late, and reads on.
-bool ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf* half) {
+// Where a stretch of reading stopped.
+enum class Stop {
+  kEnd,      // at the end of the file
+  kAtHalf,   // at the start of its second half, with nothing open: the half can be joined
+  kAtLimit,  // at or past the limit, at a line read but not taken
+};
+
+bool ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64_t middle,
+                  std::int64_t end);
+
+// Reads the open file line by line to its end, or to the line at `limit` (-1: none), the
+// offset of the start of the line that it returns at read but not taken in `unread`. An
+// include is read at the very point of its statement; the rest of its line waits in this file's
+// own line buffer. With a second half read beside it (see Note: two halves in
+// intake/second_half.cc), it stops at the line where the half begins when nothing is open
+// there, that line read but not taken; else it tells the half that it comes too late, and reads
+// on.
+Stop ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf* half,
+                 std::int64_t limit, std::int64_t& unread) {
   const std::size_t depth = context.chain.size() - 1;
   std::string& buffer = context.lines[depth];
   LineCursor cursor;
   std::string_view line;
   std::int64_t start = 0;
-  while (
-      textio::ReadNextLine(file, source.format, buffer, line, half != nullptr ? &start : nullptr)) {
+  const bool placed = half != nullptr || limit >= 0;  // the starts of lines are needed
+  while (textio::ReadNextLine(file, source.format, buffer, line, placed ? &start : nullptr)) {
+    if (limit >= 0 && start >= limit) {
+      if (half != nullptr) {
+        half->late.store(true, std::memory_order_relaxed);
+      }
+      unread = start;
+      return Stop::kAtLimit;
+    }
     if (half != nullptr && start >= half->start) {
       if (start == half->start && NothingOpen(context, source)) {
-        return true;
+        return Stop::kAtHalf;
       }
       half->late.store(true, std::memory_order_relaxed);
       half = nullptr;
@@ -406,34 +427,55 @@ bool ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
       }
     }
     TakeLine(context, source, cursor);
+    if (half != nullptr && half->done.load(std::memory_order_acquire) && half->splitsAgain) {
+      // See Note: a half within the first half.
+      const std::int64_t at = textio::ProgressOf(file).position;
+      if (half->start - at >= context.limits.halvesFrom) {
+        half->splitsAgain =
+            ReadInHalves(context, source, file, at + (half->start - at) / 2, half->start);
+      }
+    }
   }
   if (half != nullptr) {
     half->late.store(true, std::memory_order_relaxed);  // the file ended in front of it
   }
-  return false;
+  return Stop::kEnd;
 }
 
-// Reads a large file in two halves side by side when it can, to its end or to where the
-// second half stopped; then the second half's statements stand behind the first's, and the
-// reader reads on from there.
-void ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64_t size) {
+// Note: a half within the first half. The second half of a file is often read long before the
+// first: when the file begins with its includes, the first half reads them all (each in halves
+// of its own) before it comes to its own lines, and would then read those alone. So when the
+// second half is done and much of the first is left, what is left in front of the second half
+// is read in two halves in turn, the inner half stopping at the outer one's start, and so on.
+
+// Reads a large file in two halves side by side when it can: the second from the first line at
+// or behind `middle` up to the line at `end` (-1: to the end of the file), this thread the
+// lines in front of it; then the second half's statements stand behind the first's, and the
+// reader stands where the second half stopped or at the first line it did not take. False when
+// no second half could be started.
+bool ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64_t middle,
+                  std::int64_t end) {
   auto half = std::make_unique<SecondHalf>();
   int second = 0;
-  if (!FindSecondHalf(source.path, size, textio::ProgressOf(file).position, second, *half)) {
-    return;
+  if (!FindSecondHalf(source.path, middle, end, second, *half)) {
+    return false;
   }
-  bool joins = false;
-  const bool ran =
-      platform::TryRunSideBySide([&] { ReadSecondHalf(second, source.format, *half); },
-                                 [&] { joins = ReadLinesOf(context, source, file, half.get()); });
+  Stop stop = Stop::kEnd;
+  std::int64_t unread = 0;
+  const bool ran = platform::TryRunSideBySide(
+      [&] { ReadSecondHalf(second, source.format, *half); },
+      [&] { stop = ReadLinesOf(context, source, file, half.get(), end, unread); });
   if (!ran) {
     (void)textio::Close(second);
-    return;
+    return false;
   }
   // A file that cannot be read on at the half's stop fails as if it broke off there.
-  if (joins && textio::SkipTo(file, half->stop, half->lastZero)) {
+  if (stop == Stop::kAtHalf && textio::SkipTo(file, half->stop, half->lastZero)) {
     JoinSecondHalf(context.model, context.state.inPlaceNames, *half);
+  } else if (stop == Stop::kAtLimit) {
+    (void)textio::SkipTo(file, unread, textio::ProgressOf(file).lastZero);
   }
+  return true;
 }
 
 // Reads the open file, of `size` bytes, to its end.
@@ -445,9 +487,11 @@ void ReadLines(ReadContext& context, SourceFile& source, int file, std::int64_t 
     context.waiting.emplace_back();
   }
   if (size >= context.limits.halvesFrom && source.format != textio::TextFormat::Utf16Le) {
-    ReadInHalves(context, source, file, size);
+    (void)ReadInHalves(context, source, file, std::max(size / 2, textio::ProgressOf(file).position),
+                       -1);
   }
-  (void)ReadLinesOf(context, source, file, nullptr);
+  std::int64_t unread = 0;
+  (void)ReadLinesOf(context, source, file, nullptr, -1, unread);
   // A block still open at the end of its file ends with the file.
   ReleaseHeld(context);
 }

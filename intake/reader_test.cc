@@ -11,6 +11,7 @@
 
 #include "intake/in_place.h"
 #include "intake/includes.h"
+#include "intake/second_half.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
 #include "tests/support/temp_dir.h"
@@ -437,6 +438,25 @@ TEST(Reader, ReadsAFileInTwoHalvesAsInOne) {
     ASSERT_EQ(Described(whole), Described(halves)) << "round " << round;
     ASSERT_EQ(wholeErrors, halvesErrors) << "round " << round;
   }
+}
+
+// A half in front of another reads from the first line at or behind its middle up to the line
+// where the other starts, and no further; none starts when no line begins in between.
+TEST(SecondHalf, StopsAtTheStartOfTheHalfBehindIt) {
+  testsupport::TempDir dir;
+  const std::string path = dir.Write("lines.pb", "a = 1\nb = 2\nc = 3\nd = 4\ne = 5\n");
+  SecondHalf half;
+  int file = 0;
+  ASSERT_TRUE(FindSecondHalf(path, 7, 18, file, half));  // middle in "b = 2", end at "d = 4"
+  EXPECT_EQ(half.start, 12);
+  ReadSecondHalf(file, textio::TextFormat::Ansi, half);
+  EXPECT_TRUE(half.done.load());
+  EXPECT_EQ(half.stop, 18);
+  ASSERT_EQ(half.part.CodeLines.size(), 1u);
+  EXPECT_EQ(half.part.CodeLines[0], "c = 3");
+
+  SecondHalf none;
+  EXPECT_FALSE(FindSecondHalf(path, 13, 18, file, none));  // the next line starts at the end
 }
 
 // Note: the fixture project. main.pb (UTF-8 with mark, CR LF) pulls in Common.pbi (no mark,

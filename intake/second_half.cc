@@ -1,6 +1,5 @@
 #include "intake/second_half.h"
 
-#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -86,7 +85,7 @@ bool TakeLine(SecondHalf& half, LineCursor& cursor, model::PageVector<Piece>& pi
 
 }  // namespace
 
-bool FindSecondHalf(const std::string& path, std::int64_t size, std::int64_t from, int& file,
+bool FindSecondHalf(const std::string& path, std::int64_t middle, std::int64_t end, int& file,
                     SecondHalf& half) {
   file = textio::OpenForReading(path);
   if (file == 0) {
@@ -94,8 +93,9 @@ bool FindSecondHalf(const std::string& path, std::int64_t size, std::int64_t fro
   }
   // The line that the middle falls into is the first half's; a line end not found near the
   // middle (in a line of several megabytes) leaves the file whole.
-  half.start = textio::NextLineStart(file, std::max(size / 2, from), kLineEndSearch);
-  if (half.start >= 0 && textio::SkipTo(file, half.start, -1)) {
+  half.start = textio::NextLineStart(file, middle, kLineEndSearch);
+  half.end = end;
+  if (half.start >= 0 && (end < 0 || half.start < end) && textio::SkipTo(file, half.start, -1)) {
     return true;
   }
   (void)textio::Close(file);
@@ -117,6 +117,10 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
       half.stop = textio::ProgressOf(file).position;
       break;
     }
+    if (half.end >= 0 && start >= half.end) {
+      half.stop = start;
+      break;
+    }
     StartLine(line, cursor);
     if (!TakeLine(half, cursor, pieces)) {
       half.stop = start;
@@ -126,6 +130,7 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
   half.lastZero = textio::ProgressOf(file).lastZero;
   // A read that failed here fails again for the reader, which reads on at `stop`.
   (void)textio::Close(file);
+  half.done.store(true, std::memory_order_release);
 }
 
 void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHalf& half) {

@@ -15,25 +15,32 @@ namespace intake {
 
 struct SecondHalf {
   std::int64_t start = 0;  // the offset of its first line
+  // The offset of a line it does not read: the start of the half it lies in front of (see
+  // Note: a half within the first half in intake/reader.cc); -1 when it may read to the end.
+  std::int64_t end = -1;
   // Where the reader goes on behind it: the first line it could not take alone, or the end.
   std::int64_t stop = 0;
   std::int64_t lastZero = -1;     // the last zero byte that ended a line it read; -1: none
   std::atomic<bool> late{false};  // the reader went past `start`: the half is of no use
-  model::AnalysisModel part;      // its code lines and procedure records
+  std::atomic<bool> done{false};  // set by ReadSecondHalf when it has read all it will
+  // The reader's own: false once it could not start a half in front of this one.
+  bool splitsAgain = true;
+  model::AnalysisModel part;  // its code lines and procedure records
   // An EndProcedure in front of its first header ends the reader's last record there.
   bool endsOpenRecord = false;
   std::size_t endLine = 0;  // in part.CodeLines
   const char* endPlace = nullptr;
 };
 
-// Opens a file in an 8-bit format a second time and finds where its second half starts: the
-// first line that begins behind the middle of the file and behind `from`, when one begins
-// near it. False when none does; else `file` is the second handle, at that line, and half.start
-// is set.
-[[nodiscard]] bool FindSecondHalf(const std::string& path, std::int64_t size, std::int64_t from,
+// Opens a file in an 8-bit format a second time and finds where a second half starts: the first
+// line that begins at `middle` or behind it, when one begins near it and in front of `end` (-1:
+// the end of the file). False when none does; else `file` is the second handle, at that line,
+// and half.start and half.end are set.
+[[nodiscard]] bool FindSecondHalf(const std::string& path, std::int64_t middle, std::int64_t end,
                                   int& file, SecondHalf& half);
 // Reads the second half from the second handle, and closes it: line by line, as long as every
-// statement of a line is one that the reader takes the same way whatever went before.
+// statement of a line is one that the reader takes the same way whatever went before, and up to
+// half.end.
 void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half);
 // Puts the statements and records of the half behind the model's. Only when the reader stands
 // at half.start with no block open; `names` are the keys of the items kept in place.
