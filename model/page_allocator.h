@@ -61,16 +61,14 @@ using PageVector = std::vector<T, PageAllocator<T>>;
 // The bytes of one huge page.
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
-// Appends to a vector that grows one element at a time. Doubling would take it through the
-// heap, each size in fresh small pages, and then through 256 KiB, 512 KiB and 1 MiB, each a huge
-// page of its own, faulted in and copied to in turn. A vector that has grown to kPushBackHeap
-// bytes is given a whole huge page's room at once instead, and doubles from there.
-inline constexpr std::size_t kPushBackHeap = std::size_t{16} << 10;
-
+// Appends to a vector that grows one element at a time. Doubling would take it out of the heap
+// through 256 KiB, 512 KiB and 1 MiB, each a huge page of its own, faulted in and copied to in
+// turn; a vector that outgrows the heap is given a whole huge page's room at once instead, and
+// doubles from there.
 template <class T>
 void PushBack(PageVector<T>& vector, const T& value) {
-  if (vector.size() == vector.capacity() && vector.capacity() * sizeof(T) >= kPushBackHeap &&
-      vector.capacity() * sizeof(T) < kHugePageBytes) {
+  const std::size_t bytes = vector.capacity() * sizeof(T);
+  if (vector.size() == vector.capacity() && 2 * bytes >= kPagesFrom && bytes < kHugePageBytes) {
     vector.reserve(kHugePageBytes / sizeof(T));
   }
   vector.push_back(value);
