@@ -110,7 +110,7 @@ class CallBatch {
       for (std::size_t r = calls_[i].key; r != ProcedureIndex::kNone; r = index_.next[r]) {
         if (tally_ != nullptr) {
           if (tally_->counts[r] == 0) {
-            tally_->named.push_back(r);
+            model::PushBack(tally_->named, r);
           }
           tally_->counts[r] += calls_[i].times;
           continue;
@@ -120,7 +120,7 @@ class CallBatch {
         if (record.level == 0) {
           record.level = level_;
           if (reached_ != nullptr) {
-            reached_->push_back(r);
+            model::PushBack(*reached_, r);
           }
         }
       }
@@ -155,7 +155,7 @@ void AddTally(model::AnalysisModel& model, Tally& tally, std::int32_t level, Ind
     if (record.level == 0) {
       record.level = level;
       if (reached != nullptr) {
-        reached->push_back(r);
+        model::PushBack(*reached, r);
       }
     }
     tally.counts[r] = 0;
@@ -179,7 +179,6 @@ std::int64_t ScanSideBySide(model::AnalysisModel& model, const ProcedureIndex& i
                             const Side& side) {
   if (tally.counts.empty()) {
     tally.counts.assign(model.Procedures.size(), 0);
-    tally.named.reserve(model.Procedures.size());
   }
   std::int64_t found = 0;
   std::int64_t sideFound = 0;
@@ -450,7 +449,7 @@ void PutInOrder(Indices& indices, std::vector<unsigned>& bits) {
   indices.clear();
   for (std::size_t word = 0; word < bits.size(); ++word) {
     for (unsigned set = bits[word]; set != 0; set &= set - 1) {
-      indices.push_back(word * 32 + textio::LowestSetBit(set));
+      model::PushBack(indices, word * 32 + textio::LowestSetBit(set));
     }
     bits[word] = 0;
   }
@@ -542,17 +541,14 @@ void ScanLevels(model::AnalysisModel& model) {
   PreScan(model, index, tally);
   report::PrintLine("done.");
   report::Print("Do DeepScan..Level: ");
-  // A round reaches each record once at most: room for all of them, taken at once, is memory
-  // that the rounds then share (see Note: page faults in model/page_allocator.h).
+  // The rounds take turns with the room of these two, which grows as model::PushBack grows it.
   Indices scanned;
-  scanned.reserve(model.Procedures.size());
   for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
     if (model.Procedures[i].level == 1) {
-      scanned.push_back(i);
+      model::PushBack(scanned, i);
     }
   }
   Indices reached;
-  reached.reserve(model.Procedures.size());
   std::vector<unsigned> bits((model.Procedures.size() + 31) / 32);
   for (std::int32_t level = 2; level <= kMaxLevel; ++level) {
     report::Print(std::to_string(level) + ".");

@@ -386,10 +386,10 @@ enum class Stop {
 bool ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64_t middle,
                   std::int64_t end);
 
-// Reads the open file line by line to its end, or to the line at `limit` (-1: none), the
-// offset of the start of the line that it returns at read but not taken in `unread`. An
-// include is read at the very point of its statement; the rest of its line waits in this file's
-// own line buffer. With a second half read beside it (see Note: two halves in
+// Reads the open file line by line to its end, or up to the first line that starts at `limit`
+// or behind it (-1: no limit), which is read but not taken and whose offset goes to `unread`.
+// An include is read at the very point of its statement; the rest of its line waits in this
+// file's own line buffer. With a second half read beside it (see Note: two halves in
 // intake/second_half.cc), it stops at the line where the half begins when nothing is open
 // there, that line read but not taken; else it tells the half that it comes too late, and reads
 // on.
