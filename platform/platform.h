@@ -115,6 +115,9 @@ void FreePages(void* memory, std::size_t bytes);
 
 // ---- Threads ---------------------------------------------------------------------------------
 
+// How many threads the system can run at once (processors online); at least 1.
+[[nodiscard]] int ProcessorCount();
+
 // Runs `side` on a second thread while the calling thread runs `own`, and returns true when
 // both are done. Where no thread can be started it runs neither and returns false.
 [[nodiscard]] bool TryRunSideBySide(const std::function<void()>& side,

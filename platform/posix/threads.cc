@@ -1,5 +1,6 @@
 // A second thread for work that splits in two: POSIX threads.
 #include <pthread.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 
@@ -13,6 +14,11 @@ void* RunWork(void* work) {
 }
 
 }  // namespace
+
+int ProcessorCount() {
+  const long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count < 1 ? 1 : count > 4096 ? 4096 : static_cast<int>(count);
+}
 
 bool TryRunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
   pthread_t thread;

@@ -16,6 +16,12 @@ unsigned __stdcall RunWork(void* work) {
 
 }  // namespace
 
+int ProcessorCount() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors < 1 ? 1 : static_cast<int>(info.dwNumberOfProcessors);
+}
+
 bool TryRunSideBySide(const std::function<void()>& side, const std::function<void()>& own) {
   // The thread only reads `side`; _beginthreadex takes its argument as a plain pointer.
   const std::uintptr_t started =
