@@ -1,6 +1,6 @@
 #include "intake/reader.h"
 
-#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -35,6 +35,9 @@ struct ReadContext {
   std::deque<std::string> lines;              // one line buffer per nesting depth, reused
   std::deque<std::string> joins;              // one buffer for continued lines per depth
   std::deque<std::string> waiting;            // a "!" line that ended a continued one
+  // Threads reading now: this one and the second halves under way (see Note: halves on demand).
+  std::atomic<int> readers{1};
+  const int processors = platform::ProcessorCount();
 };
 
 // One file being read. Its block state is its own: an include starts with every flag off and
@@ -42,6 +45,7 @@ struct ReadContext {
 struct SourceFile {
   const std::string& path;
   std::string folder;  // where its relative IncludePath folders and neighbours are found
+  std::int64_t size = 0;
   textio::TextFormat format = textio::TextFormat::Ansi;
   bool inEnumeration = false;
   bool inStructure = false;
@@ -401,6 +405,8 @@ Stop ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
   std::string_view line;
   std::int64_t start = 0;
   const bool placed = half != nullptr || limit >= 0;  // the starts of lines are needed
+  bool splits =
+      source.size >= context.limits.halvesFrom && source.format != textio::TextFormat::Utf16Le;
   while (textio::ReadNextLine(file, source.format, buffer, line, placed ? &start : nullptr)) {
     if (limit >= 0 && start >= limit) {
       if (half != nullptr) {
@@ -427,12 +433,13 @@ Stop ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
       }
     }
     TakeLine(context, source, cursor);
-    if (half != nullptr && half->done.load(std::memory_order_acquire) && half->splitsAgain) {
-      // See Note: a half within the first half.
+    if (splits && context.readers.load(std::memory_order_relaxed) < context.processors) {
+      // See Note: halves on demand.
+      const std::int64_t end = half != nullptr ? half->start : limit;
+      const std::int64_t upTo = end >= 0 ? end : source.size;
       const std::int64_t at = textio::ProgressOf(file).position;
-      if (half->start - at >= context.limits.halvesFrom) {
-        half->splitsAgain =
-            ReadInHalves(context, source, file, at + (half->start - at) / 2, half->start);
+      if (upTo - at >= context.limits.halvesFrom) {
+        splits = ReadInHalves(context, source, file, at + (upTo - at) / 2, end);
       }
     }
   }
@@ -442,11 +449,14 @@ Stop ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
   return Stop::kEnd;
 }
 
-// Note: a half within the first half. The second half of a file is often read long before the
-// first: when the file begins with its includes, the first half reads them all (each in halves
-// of its own) before it comes to its own lines, and would then read those alone. So when the
-// second half is done and much of the first is left, what is left in front of the second half
-// is read in two halves in turn, the inner half stopping at the outer one's start, and so on.
+// Note: halves on demand. A file of halvesFrom bytes or more in an 8-bit format is read in
+// two halves side by side (see Note: two halves in intake/second_half.cc) whenever a processor
+// is free and enough is left to read: after each line the reader looks whether fewer threads
+// read than there are processors, and if so reads what is left in front of it (up to its
+// second half, or to the end) in two halves in turn, the second stopping where the first one's
+// own reading must stop. So a file that begins with its includes reads them, each in halves of
+// its own while no other half is under way, and then reads its own lines in halves; and no
+// more threads read at once than the processors can run.
 
 // Reads a large file in two halves side by side when it can: the second from the first line at
 // or behind `middle` up to the line at `end` (-1: to the end of the file), this thread the
@@ -462,10 +472,15 @@ bool ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64
   }
   Stop stop = Stop::kEnd;
   std::int64_t unread = 0;
+  context.readers.fetch_add(1, std::memory_order_relaxed);
   const bool ran = platform::TryRunSideBySide(
-      [&] { ReadSecondHalf(second, source.format, *half); },
+      [&] {
+        ReadSecondHalf(second, source.format, *half);
+        context.readers.fetch_sub(1, std::memory_order_relaxed);
+      },
       [&] { stop = ReadLinesOf(context, source, file, half.get(), end, unread); });
   if (!ran) {
+    context.readers.fetch_sub(1, std::memory_order_relaxed);
     (void)textio::Close(second);
     return false;
   }
@@ -478,17 +493,13 @@ bool ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64
   return true;
 }
 
-// Reads the open file, of `size` bytes, to its end.
-void ReadLines(ReadContext& context, SourceFile& source, int file, std::int64_t size) {
+// Reads the open file to its end.
+void ReadLines(ReadContext& context, SourceFile& source, int file) {
   const std::size_t depth = context.chain.size() - 1;
   if (context.lines.size() <= depth) {
     context.lines.emplace_back();
     context.joins.emplace_back();
     context.waiting.emplace_back();
-  }
-  if (size >= context.limits.halvesFrom && source.format != textio::TextFormat::Utf16Le) {
-    (void)ReadInHalves(context, source, file, std::max(size / 2, textio::ProgressOf(file).position),
-                       -1);
   }
   std::int64_t unread = 0;
   (void)ReadLinesOf(context, source, file, nullptr, -1, unread);
@@ -543,9 +554,10 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
                                               : std::string(model::DirectoryPart(path))};
   source.compilerFile = CompilerPath(context.state, path);
   source.compilerFolder = std::string(model::DirectoryPart(source.compilerFile));
+  source.size = size;
   source.format = textio::DetectTextFormat(file);
   context.model.textFormat = source.format;
-  ReadLines(context, source, file, size);
+  ReadLines(context, source, file);
   const textio::ReadProgress progress = textio::ProgressOf(file);
   std::string failure;
   if (!textio::Close(file, &failure)) {

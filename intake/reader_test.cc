@@ -450,7 +450,6 @@ TEST(SecondHalf, StopsAtTheStartOfTheHalfBehindIt) {
   ASSERT_TRUE(FindSecondHalf(path, 7, 18, file, half));  // middle in "b = 2", end at "d = 4"
   EXPECT_EQ(half.start, 12);
   ReadSecondHalf(file, textio::TextFormat::Ansi, half);
-  EXPECT_TRUE(half.done.load());
   EXPECT_EQ(half.stop, 18);
   ASSERT_EQ(half.part.CodeLines.size(), 1u);
   EXPECT_EQ(half.part.CodeLines[0], "c = 3");

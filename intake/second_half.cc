@@ -130,7 +130,6 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
   half.lastZero = textio::ProgressOf(file).lastZero;
   // A read that failed here fails again for the reader, which reads on at `stop`.
   (void)textio::Close(file);
-  half.done.store(true, std::memory_order_release);
 }
 
 void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHalf& half) {

@@ -22,10 +22,7 @@ struct SecondHalf {
   std::int64_t stop = 0;
   std::int64_t lastZero = -1;     // the last zero byte that ended a line it read; -1: none
   std::atomic<bool> late{false};  // the reader went past `start`: the half is of no use
-  std::atomic<bool> done{false};  // set by ReadSecondHalf when it has read all it will
-  // The reader's own: false once it could not start a half in front of this one.
-  bool splitsAgain = true;
-  model::AnalysisModel part;  // its code lines and procedure records
+  model::AnalysisModel part;      // its code lines and procedure records
   // An EndProcedure in front of its first header ends the reader's last record there.
   bool endsOpenRecord = false;
   std::size_t endLine = 0;  // in part.CodeLines
