@@ -15,8 +15,9 @@ namespace intake {
 
 struct SecondHalf {
   std::int64_t start = 0;  // the offset of its first line
-  // The offset of a line it does not read: the start of the half it lies in front of (see
-  // Note: a half within the first half in intake/reader.cc); -1 when it may read to the end.
+  // The offset of a line it does not read: where the reading it belongs to must stop, such as
+  // the start of a half behind it (see Note: halves on demand in intake/reader.cc); -1 when it
+  // may read to the end of the file.
   std::int64_t end = -1;
   // Where the reader goes on behind it: the first line it could not take alone, or the end.
   std::int64_t stop = 0;
