@@ -225,6 +225,10 @@ TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room
   return {this, at};
 }
 
+// The removal reads the records at each range's places, which lie apart in memory that no cache
+// holds any more; it asks for those of the range this many ahead, so that the trips overlap.
+constexpr std::size_t kRangesAhead = 8;
+
 // Finds the first record of every range, the record behind it and the last text that stays
 // while the marks still tell the old indices; then turns each first record into a skip over its
 // range (or, when its text has no room for the address, marks every record of the range
@@ -239,7 +243,12 @@ void TextList::RemoveRanges(const IndexRanges& ranges) {
   PageVector<std::pair<const char*, const char*>> spans;  // first record, record behind
   spans.reserve(ranges.size());
   std::size_t removed = 0;
-  for (const IndexRange& range : ranges) {
+  for (std::size_t k = 0; k < ranges.size(); ++k) {
+    const IndexRange& range = ranges[k];
+    if (k + kRangesAhead < ranges.size()) {
+      textio::Prefetch(ranges[k + kRangesAhead].firstPlace);
+      textio::Prefetch(ranges[k + kRangesAhead].lastPlace);
+    }
     assert(range.first <= range.last && range.last < count_);
     const char* first = range.firstPlace != nullptr ? range.firstPlace : Locate(range.first);
     const char* behind = range.lastPlace != nullptr ? Live(NextRecord(range.lastPlace))
