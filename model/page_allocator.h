@@ -58,9 +58,6 @@ bool operator!=(const PageAllocator<T>&, const PageAllocator<U>&) {
 template <class T>
 using PageVector = std::vector<T, PageAllocator<T>>;
 
-// The bytes of one huge page.
-inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
-
 // Appends to a vector that grows one element at a time. Doubling would take it out of the heap
 // through 256 KiB, 512 KiB and 1 MiB, each a huge page of its own, faulted in and copied to in
 // turn; a vector that outgrows the heap is given a whole huge page's room at once instead, and
@@ -68,8 +65,9 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 template <class T>
 void PushBack(PageVector<T>& vector, const T& value) {
   const std::size_t bytes = vector.capacity() * sizeof(T);
-  if (vector.size() == vector.capacity() && 2 * bytes >= kPagesFrom && bytes < kHugePageBytes) {
-    vector.reserve(kHugePageBytes / sizeof(T));
+  if (vector.size() == vector.capacity() && 2 * bytes >= kPagesFrom &&
+      bytes < platform::kHugePageBytes) {
+    vector.reserve(platform::kHugePageBytes / sizeof(T));
   }
   vector.push_back(value);
 }

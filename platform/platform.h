@@ -112,6 +112,8 @@ void ForgetPaths();
 // size.
 [[nodiscard]] void* AllocatePages(std::size_t bytes);
 void FreePages(void* memory, std::size_t bytes);
+// The size of a huge page where the system has them; AllocatePages hands out whole ones there.
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
 // ---- Threads ---------------------------------------------------------------------------------
 

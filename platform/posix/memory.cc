@@ -9,27 +9,26 @@
 namespace platform {
 
 namespace {
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 // Whole huge pages, so that no mapping ends inside one.
 std::size_t Rounded(std::size_t bytes) {
-  return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
 }
 }  // namespace
 
 void* AllocatePages(std::size_t bytes) {
-  if (bytes == 0 || bytes > SIZE_MAX - 2 * kHugePage) {
+  if (bytes == 0 || bytes > SIZE_MAX - 2 * kHugePageBytes) {
     return nullptr;
   }
   bytes = Rounded(bytes);
   // Map one huge page more than asked, then give back the ends so the rest is aligned.
-  const std::size_t span = bytes + kHugePage;
+  const std::size_t span = bytes + kHugePageBytes;
   void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) {
     return nullptr;
   }
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+  const std::uintptr_t aligned =
+      (start + kHugePageBytes - 1) & ~(std::uintptr_t{kHugePageBytes} - 1);
   const std::size_t head = aligned - start;
   if (head > 0) {
     ::munmap(mapped, head);
