@@ -371,10 +371,9 @@ void FetchAhead(const model::AnalysisModel& model, const std::size_t* bodies, st
     textio::Prefetch(&model.Procedures[bodies[k + kRecordsAhead]]);
   }
   if (k + kTextsAhead < count) {
-    const auto at =
-        reinterpret_cast<std::uintptr_t>(model.Procedures[bodies[k + kTextsAhead]].headerPlace);
-    for (std::size_t line = 0; at != 0 && line < kLines; ++line) {
-      textio::Prefetch(reinterpret_cast<const void*>(at + line * kCacheLine));
+    const char* at = model.Procedures[bodies[k + kTextsAhead]].headerPlace;
+    for (std::size_t line = 0; at != nullptr && line < kLines; ++line) {
+      textio::Prefetch(at, line * kCacheLine);
     }
   }
 }

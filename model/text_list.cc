@@ -191,8 +191,7 @@ TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room
     std::size_t bytes = 0;
     while (at + bytes != free_) {
       const std::uint16_t header = HeaderAt(at + bytes);
-      textio::Prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at + bytes) +
-                                                     kFetchAhead));
+      textio::Prefetch(at + bytes, kFetchAhead);
       if (header >= kLongMark || bytes + kHeader + header > left) {
         break;
       }

@@ -37,6 +37,12 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 inline void Prefetch(const void* address) {
   __builtin_prefetch(address);
 }
+// The same for the memory `ahead` bytes behind `address`, which may lie past the end of the
+// object at `address`: the place is worked out as a number, not by pointer arithmetic.
+inline void Prefetch(const void* address, std::uintptr_t ahead) {
+  __builtin_prefetch(
+      reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(address) + ahead));
+}
 
 // True when a mask of BytesEqual has an odd number of bytes set.
 [[nodiscard]] inline bool HasOddCount(std::uint64_t mask) {
