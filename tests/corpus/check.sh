@@ -38,7 +38,9 @@ run() {
     return 1
   fi
   if [ "$(tail -n 1 "$work/.console")" != "All done." ]; then
-    fail "$3: transcript does not end with \"All done.\""
+    fail "$3: transcript does not end with \"All done.\" (exit code $status)"
+    tail -n 3 "$work/.console" | sed 's/^/  transcript: /'
+    sed 's/^/  stderr: /' "$work/.stderr" | tail -n 5
     return 1
   fi
   if [ ! -f "$2" ] || [ ! -f "$2.log" ]; then
