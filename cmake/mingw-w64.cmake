@@ -18,4 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Wine, through a script that starts a program again when Wine failed to start it.
+get_filename_component(KELVARIN_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine_run.sh
+                       ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVARIN_WINE_RUN})

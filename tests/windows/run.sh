@@ -79,7 +79,7 @@ package() {
 # The example project through both builds: the Windows tool's transcript (redirected, so with
 # LF line ends), exit code, output and log must equal the Linux tool's byte for byte.
 same_as_linux() {
-  local dir=build/mingw-release/same-as-linux failed=0
+  local dir=build/mingw-release/same-as-linux failed=0 wine_run=$PWD/tests/windows/wine_run.sh
   rm -rf "$dir"
   for side in linux windows; do
     mkdir -p "$dir/$side"
@@ -87,7 +87,8 @@ same_as_linux() {
   done
   (cd "$dir/linux" && ../../../release/kelvarin main.pb < /dev/null > console.txt 2> stderr.txt
     echo $? > exit_code)
-  (cd "$dir/windows" && wine ../../Kelvarin.exe main.pb < /dev/null > console.txt 2> stderr.txt
+  (cd "$dir/windows" &&
+    "$wine_run" ../../Kelvarin.exe main.pb < /dev/null > console.txt 2> stderr.txt
     echo $? > exit_code)
   for f in console.txt exit_code Kel_main.pb Kel_main.pb.log; do
     if ! cmp "$dir/linux/$f" "$dir/windows/$f"; then
@@ -99,8 +100,19 @@ same_as_linux() {
   return 1
 }
 
+# Wine's failures to start a program, which tests/windows/wine_run.sh starts again, are told
+# after the summary: not a failure of the tool, but worth seeing when they grow frequent.
 run_tests() {
+  local status
+  export KELVARIN_WINE_NOTES=$PWD/build/mingw-release/wine-restarts.txt
+  rm -f "$KELVARIN_WINE_NOTES"
   ctest --preset mingw-release -j"$(nproc)"
+  status=$?
+  if [ -s "$KELVARIN_WINE_NOTES" ]; then
+    echo "Wine failed to start a program $(wc -l < "$KELVARIN_WINE_NOTES") time(s); started again:"
+    cat "$KELVARIN_WINE_NOTES"
+  fi
+  return $status
 }
 
 step "tools" check_tools
@@ -108,5 +120,5 @@ step "Wine prefix" init_prefix
 step "builds" build
 step "packages" package
 step "same results as the Linux build" same_as_linux
-# Last, so that ctest's summary is the last line.
+# Last, so that ctest's summary ends the output (restarts of Wine told after it, if any).
 step "unit, golden and dialog tests under Wine" run_tests
