@@ -44,11 +44,6 @@ inline void Prefetch(const void* address, std::uintptr_t ahead) {
       reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(address) + ahead));
 }
 
-// True when a mask of BytesEqual has an odd number of bytes set.
-[[nodiscard]] inline bool HasOddCount(std::uint64_t mask) {
-  return ((((mask >> 7) * kEveryByte) >> 56) & 1u) != 0;
-}
-
 // Sixteen bytes looked at together. Match gives a bit per byte, bit i for the byte at i, set
 // where it equals the given byte, and High one set where the byte is 0x80 or above: a compare
 // and a mask with SSE2 (every x86-64 build), a loop elsewhere. The stores copy the bytes out,

@@ -18,14 +18,11 @@ TEST(BytesEqual, FlagsExactlyTheEqualBytes) {
         const std::uint64_t mask = BytesEqual(WordAt(bytes), static_cast<unsigned char>(sought));
         unsigned char flags[8];
         std::memcpy(flags, &mask, 8);  // lane i of the mask stands for bytes[i]
-        unsigned count = 0;
         for (unsigned i = 0; i < 8; ++i) {
           const bool equal = static_cast<unsigned char>(bytes[i]) == sought;
-          count += equal ? 1 : 0;
           ASSERT_EQ(equal ? 0x80 : 0, flags[i])
               << "sought " << sought << " value " << value << " position " << position;
         }
-        EXPECT_EQ(count % 2 == 1, HasOddCount(mask));
       }
     }
   }
