@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "intake/quote_search.h"
-#include "textio/byte_scan.h"
+#include "base/byte_scan.h"
+#include "intake/line_rules.h"
 
 namespace analysis {
 
@@ -26,11 +26,11 @@ struct CallScan {
 // The same for a statement whose first block, TextBlock(statement, 0), is at hand: its "(" in
 // code are taken from it.
 [[nodiscard]] inline CallScan StartCallScan(std::string_view statement,
-                                            const intake::TextBlock& first) {
+                                            const base::TextBlock& first) {
   CallScan scan{intake::QuoteCursor{statement}};
   scan.parens = first.Match('(') & intake::PlacesInCode(first, statement, 0, scan.quotes.state);
   scan.quotes.counted =
-      statement.size() < intake::TextBlock::kSize ? statement.size() : intake::TextBlock::kSize;
+      statement.size() < base::TextBlock::kSize ? statement.size() : base::TextBlock::kSize;
   return scan;
 }
 
@@ -49,7 +49,7 @@ struct CallScan {
       scan.parensAt = scan.quotes.counted;
       scan.parens = intake::MatchInCode(scan.quotes, '(');
     }
-    const std::size_t paren = scan.parensAt + textio::LowestSetBit(scan.parens) + 1;
+    const std::size_t paren = scan.parensAt + base::LowestSetBit(scan.parens) + 1;
     scan.parens &= scan.parens - 1;
     if (paren >= scan.pos) {
       return paren;

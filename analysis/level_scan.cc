@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "analysis/call_scanner.h"
+#include "base/byte_scan.h"
 #include "model/page_allocator.h"
 #include "model/text.h"
 #include "platform/platform.h"
 #include "report/console.h"
-#include "textio/byte_scan.h"
 
 namespace analysis {
 
@@ -33,8 +33,8 @@ std::int32_t AddCapped(std::int32_t count, std::int64_t more) {
 // True when the statement holds a "(" anywhere from the 0-based place `from` on, in code or
 // not: most statements call nothing, and this look at them is quicker than the scan.
 bool HoldsParen(std::string_view statement, std::size_t from) {
-  for (std::size_t i = from; i < statement.size(); i += intake::TextBlock::kSize) {
-    if (intake::TextBlock(statement, i).Match('(') != 0) {
+  for (std::size_t i = from; i < statement.size(); i += base::TextBlock::kSize) {
+    if (base::TextBlock(statement, i).Match('(') != 0) {
       return true;
     }
   }
@@ -71,9 +71,9 @@ class CallBatch {
       return;
     }
     // Most statements are short: their first block is all of them, and the scan starts with it.
-    const intake::TextBlock first(statement, 0);
+    const base::TextBlock first(statement, 0);
     const bool firstHoldsParen = first.Match('(') != 0;
-    if (!firstHoldsParen && !HoldsParen(statement, intake::TextBlock::kSize)) {
+    if (!firstHoldsParen && !HoldsParen(statement, base::TextBlock::kSize)) {
       return;  // no call site
     }
     CallScan scan = firstHoldsParen ? StartCallScan(statement, first) : StartCallScan(statement);
@@ -99,7 +99,7 @@ class CallBatch {
       const std::size_t first = index_.First(calls_[i].key);
       if (first != ProcedureIndex::kNone) {
         if (tally_ == nullptr) {
-          textio::Prefetch(&model_.Procedures[first]);
+          base::Prefetch(&model_.Procedures[first]);
         }
         calls_[found++] = {static_cast<std::uint32_t>(first), calls_[i].times};
       }
@@ -368,12 +368,12 @@ constexpr std::uintptr_t kCacheLine = 64;
 void FetchAhead(const model::AnalysisModel& model, const std::size_t* bodies, std::size_t count,
                 std::size_t k) {
   if (k + kRecordsAhead < count) {
-    textio::Prefetch(&model.Procedures[bodies[k + kRecordsAhead]]);
+    base::Prefetch(&model.Procedures[bodies[k + kRecordsAhead]]);
   }
   if (k + kTextsAhead < count) {
     const char* at = model.Procedures[bodies[k + kTextsAhead]].headerPlace;
     for (std::size_t line = 0; at != nullptr && line < kLines; ++line) {
-      textio::Prefetch(at, line * kCacheLine);
+      base::Prefetch(at, line * kCacheLine);
     }
   }
 }
@@ -448,7 +448,7 @@ void PutInOrder(Indices& indices, std::vector<unsigned>& bits) {
   indices.clear();
   for (std::size_t word = 0; word < bits.size(); ++word) {
     for (unsigned set = bits[word]; set != 0; set &= set - 1) {
-      model::PushBack(indices, word * 32 + textio::LowestSetBit(set));
+      model::PushBack(indices, word * 32 + base::LowestSetBit(set));
     }
     bits[word] = 0;
   }
@@ -467,7 +467,7 @@ std::size_t HomeSlot(std::uint32_t key, unsigned bits) {
 
 void ProcedureIndex::Prefetch(std::uint32_t key) const {
   if (!slots.empty()) {
-    textio::Prefetch(&slots[HomeSlot(key, slotBits)]);
+    base::Prefetch(&slots[HomeSlot(key, slotBits)]);
   }
 }
 

@@ -2,21 +2,18 @@
 
 #include <cstddef>
 
-#include "intake/lexer.h"
+#include "base/bytes.h"
+#include "intake/line_rules.h"
 #include "intake/statement.h"
 #include "model/text.h"
 
 namespace intake {
 
+using base::IsBlank;
+using base::IsNameStart;
+using base::IsWordByte;
+
 namespace {
-
-bool IsWordByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool IsNameStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
 
 // The end (0-based, exclusive) of the name that begins at `at`: its word bytes and one "$".
 std::size_t NameEnd(std::string_view text, std::size_t at) {
@@ -29,44 +26,39 @@ std::size_t NameEnd(std::string_view text, std::size_t at) {
   return at;
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 }  // namespace
 
-// A run of word bytes is a name when it begins with a letter or "_" and no "$" stands in front
-// of it ("$FF" is a number); a "#" in front makes it a constant, whose key keeps the "#". Each
-// run is taken whole, so a name is never looked up from its middle.
+// A run of word bytes in code is a name when it begins with a letter or "_" and no "$" stands
+// in front of it ("$FF" is a number); a "#" in front makes it a constant, whose key keeps the
+// "#". Each run is taken whole, so a name is never looked up from its middle. A statement holds
+// "::" only as module access (see Note: module access in intake/line_rules.cc).
 bool NamesInPlace(std::string_view statement, const NameKeys& names) {
   if (names.empty() && statement.find("::") == std::string_view::npos) {
     return false;  // nothing is kept in place that it could name
   }
-  Lex state = Lex::kCode;
-  char prev = 0;
+  CodePlaces places(statement);
   std::size_t i = 0;
   while (i < statement.size()) {
     const char c = statement[i];
-    if (state == Lex::kCode) {
-      if (c == ':' && i + 1 < statement.size() && statement[i + 1] == ':') {
+    const bool constant = c == '#' && i + 1 < statement.size() && IsNameStart(statement[i + 1]);
+    if ((c != ':' && !constant && !IsWordByte(c)) || !places.InCode(i)) {
+      ++i;
+      continue;
+    }
+    if (c == ':') {
+      if (IsModuleAccess(statement, i)) {
         return true;
       }
-      const bool constant = c == '#' && i + 1 < statement.size() && IsNameStart(statement[i + 1]);
-      if (constant || IsWordByte(c)) {
-        const std::size_t start = i;
-        const bool name = constant || (IsNameStart(c) && prev != '$');
-        i = NameEnd(statement, constant ? i + 1 : i);
-        if (name && !names.empty() &&
-            names.count(model::Crc32Upper(statement.substr(start, i - start))) != 0) {
-          return true;
-        }
-        prev = statement[i - 1];
-        continue;
-      }
+      ++i;
+      continue;
     }
-    state = StepLex(state, prev, c);
-    prev = c;
-    ++i;
+    const std::size_t start = i;
+    const bool name = constant || (IsNameStart(c) && (i == 0 || statement[i - 1] != '$'));
+    i = NameEnd(statement, constant ? i + 1 : i);
+    if (name && !names.empty() &&
+        names.count(model::Crc32Upper(statement.substr(start, i - start))) != 0) {
+      return true;
+    }
   }
   return false;
 }

@@ -1,28 +1,12 @@
 #include "intake/include_argument.h"
 
+#include "base/bytes.h"
+#include "intake/line_rules.h"
 #include "model/text.h"
 
 namespace intake {
 
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-bool IsNameByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
 
 // The length of the constant name at the start of `text` ("#", name bytes, an optional "$");
 // 0 when no name stands there.
@@ -31,7 +15,7 @@ std::size_t ConstantNameLength(std::string_view text) {
     return 0;
   }
   std::size_t end = 1;
-  while (end < text.size() && IsNameByte(static_cast<unsigned char>(text[end]))) {
+  while (end < text.size() && base::IsWordByte(text[end])) {
     ++end;
   }
   if (end == 1) {
@@ -80,16 +64,15 @@ const std::string* ConstantValue(std::string_view name, const CompilerPlace& pla
   return found == constants.end() ? nullptr : &found->second;
 }
 
-// The piece of `text` up to the next "+" outside a string literal, trimmed: what is named when
-// a piece cannot be evaluated.
+// The piece of `text` up to the next "+" in code, trimmed: what is named when a piece cannot
+// be evaluated.
 std::string_view PieceAt(std::string_view text) {
-  bool inString = false;
+  CodePlaces places(text);
   std::size_t end = 0;
-  while (end < text.size() && (inString || text[end] != '+')) {
-    inString = text[end] == '"' ? !inString : inString;
+  while (end < text.size() && (text[end] != '+' || !places.InCode(end))) {
     ++end;
   }
-  return TrimBlanks(text.substr(0, end));
+  return model::TrimBlanks(text.substr(0, end));
 }
 
 Evaluation Failed(std::string_view piece) {
@@ -104,7 +87,7 @@ Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& plac
                             const ConstantTable& constants) {
   Evaluation result;
   std::string scratch;
-  std::string_view rest = TrimBlanks(argument);
+  std::string_view rest = model::TrimBlanks(argument);
   if (rest.empty()) {
     return Failed(rest);
   }
@@ -126,7 +109,7 @@ Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& plac
       result.text += *value;
       rest.remove_prefix(length);
     }
-    rest = TrimBlanks(rest);
+    rest = model::TrimBlanks(rest);
     if (rest.empty()) {
       result.ok = true;
       return result;
@@ -134,7 +117,7 @@ Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& plac
     if (rest[0] != '+') {
       return Failed(PieceAt(rest));
     }
-    rest = TrimBlanks(rest.substr(1));
+    rest = model::TrimBlanks(rest.substr(1));
     if (rest.empty()) {
       return Failed(argument.substr(argument.rfind('+'), 1));  // a "+" with nothing behind it
     }
@@ -153,11 +136,11 @@ void NoteConstant(std::string_view statement, const CompilerPlace& place,
   if (length == 0) {
     return;
   }
-  std::string_view rest = TrimBlanks(statement.substr(length));
+  std::string_view rest = model::TrimBlanks(statement.substr(length));
   if (!rest.empty() && rest[0] != '=') {
     return;  // no definition, such as "#A, #B" or a typed form
   }
-  const std::string_view value = rest.empty() ? rest : TrimBlanks(rest.substr(1));
+  const std::string_view value = rest.empty() ? rest : model::TrimBlanks(rest.substr(1));
   const bool mayBeString = !value.empty() && (value[0] == '"' || value[0] == '#');
   if (!mayBeString && constants.empty()) {
     return;  // the usual case: a number, with no string constant to take out
@@ -177,7 +160,7 @@ std::string_view ArgumentOf(std::string_view statement, std::size_t keywordLengt
   if (statement.size() <= keywordLength) {
     return {};
   }
-  return TrimBlanks(statement.substr(keywordLength));
+  return model::TrimBlanks(statement.substr(keywordLength));
 }
 
 bool IsPlainLiteral(std::string_view argument) {

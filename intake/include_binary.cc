@@ -1,7 +1,7 @@
 #include "intake/include_binary.h"
 
 #include "intake/include_argument.h"
-#include "intake/lexer.h"
+#include "intake/line_rules.h"
 #include "intake/path_text.h"
 #include "intake/statement.h"
 #include "platform/platform.h"
@@ -11,38 +11,6 @@ namespace intake {
 namespace {
 
 constexpr std::size_t kKeywordLength = 13;  // "IncludeBinary"
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// Note: IncludeBinary behind a label. Inside a data section the reader keeps a line whole, so
-// `Icon: : IncludeBinary "icon.png"` is one statement there. Its pieces between colons outside
-// literals are looked at one by one; "::" (module access) is no piece border.
-template <typename Visit>
-void ForEachPiece(std::string_view statement, Visit visit) {
-  Lex lex = Lex::kCode;
-  char prev = 0;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= statement.size(); ++i) {
-    const bool end = i == statement.size();
-    const char c = end ? '\0' : statement[i];
-    const bool border = end || (lex == Lex::kCode && c == ':' && prev != ':' &&
-                                (i + 1 == statement.size() || statement[i + 1] != ':'));
-    if (border) {
-      std::size_t first = start;
-      while (first < i && IsBlank(statement[first])) {
-        ++first;
-      }
-      visit(first, statement.substr(first, i - first));
-      start = i + 1;
-    }
-    if (!end) {
-      lex = StepLex(lex, prev, c);
-      prev = c;
-    }
-  }
-}
 
 // The separator a relative path is written with: a backslash when the argument as written uses
 // backslashes only, else "/", which every system the compiler runs on takes. The argument as
@@ -127,9 +95,12 @@ bool ArgumentForOutput(const ReadState& state, const StatementFile& file,
 
 }  // namespace
 
+// Note: IncludeBinary behind a label. Inside a data section the reader keeps a line whole, so
+// `Icon: : IncludeBinary "icon.png"` is one statement there. It is looked at in the pieces that
+// its colons would split it into outside a data section (intake/line_rules.h).
 bool HoldsIncludeBinary(std::string_view statement) {
   bool holds = false;
-  ForEachPiece(statement, [&holds](std::size_t, std::string_view piece) {
+  ForEachPiece(statement, [&holds](std::string_view piece) {
     holds = holds || BeginsWithWord(piece, "INCLUDEBINARY");
   });
   return holds;
@@ -142,7 +113,7 @@ std::string_view IncludeBinaryForOutput(std::string_view statement, const ReadSt
   }
   std::string out;
   std::size_t copied = 0;
-  ForEachPiece(statement, [&](std::size_t at, std::string_view piece) {
+  ForEachPiece(statement, [&](std::string_view piece) {
     if (!BeginsWithWord(piece, "INCLUDEBINARY")) {
       return;
     }
@@ -151,7 +122,7 @@ std::string_view IncludeBinaryForOutput(std::string_view statement, const ReadSt
     if (!ArgumentForOutput(state, file, piece, argument, literal)) {
       return;
     }
-    const std::size_t argumentAt = at + static_cast<std::size_t>(argument.data() - piece.data());
+    const auto argumentAt = static_cast<std::size_t>(argument.data() - statement.data());
     out.append(statement.substr(copied, argumentAt - copied));
     out += literal;
     copied = argumentAt + argument.size();

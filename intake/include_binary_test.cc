@@ -25,6 +25,8 @@ TEST(HoldsIncludeBinary, FindsTheKeywordAtTheStartOrBehindLabels) {
       {"Data.s ~\"\\\" : IncludeBinary a.png\"", false},
       {"Data.a ':' : IncludeBinary \"a.png\"", true},
       {"Mod::IncludeBinary", false},
+      {"Icon :: IncludeBinary \"a.png\"", true},   // spaced colons are no module access
+      {"!db 0 : IncludeBinary \"a.png\"", false},  // a "!" line is taken whole
       {"IncludeBinaryCount = 1", false},
       {"Icon:", false},
       {"", false},

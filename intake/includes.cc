@@ -135,7 +135,7 @@ std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
                            std::string_view statement, const StatementFile& file) {
   IncludeIndex& index = state.includes;
   const bool onceOnly =
-      !statement.empty() && model::UpperByte(static_cast<unsigned char>(statement[0])) == 'X';
+      !statement.empty() && base::UpperByte(static_cast<unsigned char>(statement[0])) == 'X';
   const std::string_view argument =
       ArgumentOf(statement, onceOnly ? kIncludeFileLength + 1 : kIncludeFileLength);
   std::string written;

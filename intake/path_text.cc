@@ -53,8 +53,8 @@ bool SameRoot(std::string_view a, std::string_view b) {
   }
   for (std::size_t i = 0; i < a.size(); ++i) {
     const bool bothSeparators = IsSeparator(a[i]) && IsSeparator(b[i]);
-    if (!bothSeparators && model::UpperByte(static_cast<unsigned char>(a[i])) !=
-                               model::UpperByte(static_cast<unsigned char>(b[i]))) {
+    if (!bothSeparators && base::UpperByte(static_cast<unsigned char>(a[i])) !=
+                               base::UpperByte(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }

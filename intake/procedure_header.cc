@@ -6,23 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "base/byte_scan.h"
+#include "base/bytes.h"
 #include "intake/statement.h"
 #include "model/text.h"
-#include "textio/byte_scan.h"
 
 namespace intake {
 
 namespace {
 
 constexpr std::uint64_t kLowerCaseBits = 0x2020202020202020u;
-
-// A..Z become a..z and the bytes C0..DE move up by 20 (hexadecimal); every other byte stays.
-unsigned char LowerByte(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE)) {
-    return static_cast<unsigned char>(c + 0x20);
-  }
-  return c;
-}
 
 // The kind named by the last four characters of the keyword, upper-cased; none when none fits.
 std::optional<model::ProcedureKind> KindOf(std::string_view tail) {
@@ -68,12 +61,12 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   }
   // "Runtime Procedure ..." is the header of a procedure that is found by its name at run time.
   const std::string_view statement =
-      model::UpperByte(static_cast<unsigned char>(whole[0])) == 'R' ? BehindRuntime(whole) : whole;
+      base::UpperByte(static_cast<unsigned char>(whole[0])) == 'R' ? BehindRuntime(whole) : whole;
   // A header has a space behind its keyword, so it is at least 10 characters long. The keyword
   // is all letters, and a byte with 0x20 set is a given lower-case letter only when it is that
   // letter in either case: eight of its letters are compared at once.
   if (statement.size() < 10 ||
-      (textio::WordAt(statement.data()) | kLowerCaseBits) != textio::WordAt("procedur") ||
+      (base::WordAt(statement.data()) | kLowerCaseBits) != base::WordAt("procedur") ||
       (statement[8] | 0x20) != 'e') {
     return false;
   }
@@ -88,7 +81,7 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   std::string_view keyword = statement.substr(0, space);
   std::uint8_t returnType = 0;
   if (keyword[keyword.size() - 2] == '.') {
-    returnType = LowerByte(static_cast<unsigned char>(statement[space - 1]));
+    returnType = base::LowerByte(static_cast<unsigned char>(statement[space - 1]));
     keyword.remove_suffix(2);
   } else if (keyword.back() == '$') {
     returnType = 's';  // Procedure$ returns a string, as Procedure.s does
@@ -97,7 +90,7 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   char tail[4];
   for (std::size_t i = 0; i < 4; ++i) {
     tail[i] = static_cast<char>(
-        model::UpperByte(static_cast<unsigned char>(keyword[keyword.size() - 4 + i])));
+        base::UpperByte(static_cast<unsigned char>(keyword[keyword.size() - 4 + i])));
   }
   const std::optional<model::ProcedureKind> kind = KindOf(std::string_view(tail, 4));
   if (!kind) {

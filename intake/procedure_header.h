@@ -26,7 +26,7 @@ void CloseProcedure(model::AnalysisModel& model);
 // reader sorts out most statements so, inline, before it calls ParseProcedureHeader.
 [[nodiscard]] inline bool MayBeProcedureHeader(std::string_view statement) {
   const unsigned char lead =
-      statement.empty() ? 0 : model::UpperByte(static_cast<unsigned char>(statement[0]));
+      statement.empty() ? 0 : base::UpperByte(static_cast<unsigned char>(statement[0]));
   return lead == 'P' || lead == 'R';
 }
 

@@ -11,6 +11,7 @@
 #include "intake/include_argument.h"
 #include "intake/include_binary.h"
 #include "intake/includes.h"
+#include "intake/line_rules.h"
 #include "intake/procedure_header.h"
 #include "intake/second_half.h"
 #include "intake/statement.h"
@@ -347,11 +348,9 @@ void TakeLine(ReadContext& context, SourceFile& source, LineCursor& cursor) {
   }
 }
 
-// Note: continued lines. The lines that carry on a line whose last token is ",", "+", "|",
-// And, Or or XOr are joined to it, each with its comment cut, trimmed and put behind one
-// space; an empty or comment-only line joins as empty text and the line goes on. The joined
-// line is then split at its colons as one line. A "!" line is never joined: it ends the
-// continued line and is taken after it, on its own; true then, with the line in `waiting`.
+// Joins the lines that carry on a continued line to it (see Note: continued lines in
+// intake/line_rules.cc) and starts the cursor on the joined line. A "!" line ends the continued
+// line and is taken after it, on its own: true then, with the line in `waiting`.
 bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, std::string& joined,
                         std::string& buffer, std::string& waiting) {
   joined.assign(cursor.text);
@@ -366,9 +365,7 @@ bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, 
       waits = true;
       break;
     }
-    joined += ' ';
-    joined += next.text;
-    continues = next.continues || next.text.empty();
+    continues = JoinContinuation(next, joined);
   }
   StartLine(joined, cursor);
   return waits;
@@ -423,7 +420,7 @@ Stop ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
       half = nullptr;
     }
     StartLine(line, cursor);
-    if (cursor.continues && !cursor.raw) {
+    if (cursor.continues) {
       std::string& waiting = context.waiting[depth];
       const bool waits =
           JoinContinuedLines(file, source, cursor, context.joins[depth], buffer, waiting);

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "intake/line_rules.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
 #include "model/page_allocator.h"
@@ -66,7 +67,7 @@ struct Piece {
 // Takes every statement of the line when each is taken alike; false, with nothing taken,
 // otherwise. `pieces` is room for the line's statements.
 bool TakeLine(SecondHalf& half, LineCursor& cursor, model::PageVector<Piece>& pieces) {
-  if (cursor.continues && !cursor.raw) {
+  if (cursor.continues) {
     return false;
   }
   pieces.clear();

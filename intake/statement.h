@@ -1,12 +1,11 @@
-// One source line split into statements, and the sorting of a statement by its leading keyword.
+// The sorting of a statement by its leading keyword. The line rules that make statements of a
+// line are in intake/line_rules.h.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-#include "intake/quote_search.h"
-#include "model/page_allocator.h"
-#include "model/text.h"
+#include "base/bytes.h"
 
 namespace intake {
 
@@ -56,7 +55,7 @@ enum class StatementKind {
 // False when the statement, which begins with no space, cannot begin with any keyword that
 // ClassifyByKeywords looks for, judged by its first three or four characters upper-cased.
 [[nodiscard]] inline bool MayBeKeyword(std::string_view statement) {
-  const unsigned char c0 = model::UpperByte(static_cast<unsigned char>(statement[0]));
+  const unsigned char c0 = base::UpperByte(static_cast<unsigned char>(statement[0]));
   if (c0 == '#') {
     return true;
   }
@@ -67,9 +66,9 @@ enum class StatementKind {
   if (statement.size() < 4) {
     return true;  // too short to tell; the tests decide
   }
-  const unsigned char c1 = model::UpperByte(static_cast<unsigned char>(statement[1]));
-  const unsigned char c2 = model::UpperByte(static_cast<unsigned char>(statement[2]));
-  const unsigned char c3 = model::UpperByte(static_cast<unsigned char>(statement[3]));
+  const unsigned char c1 = base::UpperByte(static_cast<unsigned char>(statement[1]));
+  const unsigned char c2 = base::UpperByte(static_cast<unsigned char>(statement[2]));
+  const unsigned char c3 = base::UpperByte(static_cast<unsigned char>(statement[3]));
   switch (c0) {
     case 'C':  // COMPILERIF, COMPILERSELECT, COMPILERENDIF, COMPILERENDSELECT
       return c1 == 'O' && c2 == 'M' && c3 == 'P';
@@ -102,25 +101,5 @@ enum class StatementKind {
   }
   return ClassifyByKeywords(statement, inEnumeration, inStructure);
 }
-
-// A line being split into statements. The line is trimmed (spaces and tabs) and its comment
-// cut by StartLine; `at` is where the unsplit rest begins (0-based). One cursor serves line after
-// line: StartLine sets every field it reads afresh and keeps the room of `colons`.
-struct LineCursor {
-  std::string_view text;  // the line, comment cut
-  std::size_t at = 0;
-  bool usedUp = false;
-  bool raw = false;        // a "!" line: one statement, taken whole
-  bool continues = false;  // the line's last token carries it on to the next line
-  // The 0-based places of the colons that end statements, in order; nextColon of them are taken.
-  // A line of many of them puts them in whole pages (model::PushBack).
-  model::PageVector<std::size_t> colons;
-  std::size_t nextColon = 0;
-};
-// Starts the cursor on a line. `line` must outlive every statement taken from it.
-void StartLine(std::string_view line, LineCursor& cursor);
-// The next statement (a view into the line, trimmed; may be empty). Inside a data section the
-// whole rest is one statement. Sets `usedUp` when the line has no more statements.
-[[nodiscard]] std::string_view NextStatement(LineCursor& cursor, bool inDataSection);
 
 }  // namespace intake

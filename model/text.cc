@@ -7,7 +7,7 @@ namespace model {
 std::string UpperCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
-    c = static_cast<char>(UpperByte(static_cast<unsigned char>(c)));
+    c = static_cast<char>(base::UpperByte(static_cast<unsigned char>(c)));
   }
   return out;
 }
@@ -46,7 +46,7 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 constexpr std::array<unsigned char, 256> MakeUpperTable() {
   std::array<unsigned char, 256> table{};
   for (unsigned c = 0; c < 256; ++c) {
-    table[c] = UpperByte(static_cast<unsigned char>(c));
+    table[c] = base::UpperByte(static_cast<unsigned char>(c));
   }
   return table;
 }

@@ -5,15 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/bytes.h"
+
 namespace model {
 
-// a..z become A..Z and the bytes E0..FF become C0..DF; every other byte stays.
-[[nodiscard]] constexpr unsigned char UpperByte(unsigned char c) {
-  if ((c >= 'a' && c <= 'z') || c >= 0xE0) {
-    return static_cast<unsigned char>(c - 0x20);
-  }
-  return c;
-}
 [[nodiscard]] std::string UpperCase(std::string_view text);
 
 // Removes the space character (and nothing else, tabs stay) at both ends.

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include "base/byte_scan.h"
 #include "model/page_allocator.h"
 #include "platform/platform.h"
-#include "textio/byte_scan.h"
 
 namespace model {
 
@@ -191,7 +191,7 @@ TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room
     std::size_t bytes = 0;
     while (at + bytes != free_) {
       const std::uint16_t header = HeaderAt(at + bytes);
-      textio::Prefetch(at + bytes, kFetchAhead);
+      base::Prefetch(at + bytes, kFetchAhead);
       if (header >= kLongMark || bytes + kHeader + header > left) {
         break;
       }
@@ -245,8 +245,8 @@ void TextList::RemoveRanges(const IndexRanges& ranges) {
   for (std::size_t k = 0; k < ranges.size(); ++k) {
     const IndexRange& range = ranges[k];
     if (k + kRangesAhead < ranges.size()) {
-      textio::Prefetch(ranges[k + kRangesAhead].firstPlace);
-      textio::Prefetch(ranges[k + kRangesAhead].lastPlace);
+      base::Prefetch(ranges[k + kRangesAhead].firstPlace);
+      base::Prefetch(ranges[k + kRangesAhead].lastPlace);
     }
     assert(range.first <= range.last && range.last < count_);
     const char* first = range.firstPlace != nullptr ? range.firstPlace : Locate(range.first);

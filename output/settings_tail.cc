@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_scan.h"
 #include "output/input_guard.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
-#include "textio/byte_scan.h"
 #include "textio/text_file.h"
 #include "textio/text_format.h"
 
@@ -37,7 +37,7 @@ std::int64_t FindLastZero(int file, std::int64_t length, std::size_t blockSize) 
       return -1;
     }
     std::size_t i = block.size();
-    while (i >= 8 && textio::BytesEqual(textio::WordAt(block.data() + i - 8), 0) == 0) {
+    while (i >= 8 && base::BytesEqual(base::WordAt(block.data() + i - 8), 0) == 0) {
       i -= 8;  // no zero among these eight
     }
     for (; i > 0; --i) {

@@ -4,10 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_scan.h"
 #include "platform/platform.h"
-#include "textio/byte_scan.h"
 
 namespace textio {
+
+using base::Bytes16;
+using base::kHighBits;
+using base::LowestSetBit;
+using base::WordAt;
 
 MarkMatch MatchMark(std::string_view head) {
   struct Mark {

@@ -7,11 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "base/byte_scan.h"
 #include "platform/platform.h"
-#include "textio/byte_scan.h"
 #include "textio/codec.h"
 
 namespace textio {
+
+using base::Bytes16;
+using base::LowestSetBit;
 
 namespace {
 

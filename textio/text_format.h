@@ -1,20 +1,10 @@
-// The text formats of a file, as its byte-order mark names them. The model keeps the main
-// file's format, so this header stands apart from the code that reads and writes them.
+// The text formats that textio reads and writes (see base/text_format.h).
 #pragma once
 
-#include <cstdint>
+#include "base/text_format.h"
 
 namespace textio {
 
-// Only Utf16Le and Utf8 are converted; a file in any other format is read and written as
-// its bytes. The tags keep their values, so that a fuzz input's tag byte means the same.
-enum class TextFormat : std::uint8_t {
-  Utf16Le = 1,
-  Utf8 = 2,
-  Ansi = 3,
-  Utf16Be = 4,
-  Utf32Le = 5,
-  Utf32Be = 6,
-};
+using TextFormat = base::TextFormat;
 
 }  // namespace textio

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "intake/line_rules.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
 #include "model/model.h"

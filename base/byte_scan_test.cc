@@ -1,10 +1,14 @@
-#include "textio/byte_scan.h"
+#include "base/byte_scan.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <random>
 #include <string>
+#include <string_view>
 
-namespace textio {
+namespace base {
 namespace {
 
 // Every byte value in every position: a byte is flagged exactly when it is the one sought,
@@ -96,5 +100,31 @@ TEST(Bytes16, StoresInOrderAndNoFurther) {
   }
 }
 
+// Every place of texts of every length up to three blocks, from every start: the matches of a
+// block are those of the bytes themselves, and none lies behind the text. The text is a heap
+// block of exactly its size, so that the sanitizer build catches a read beyond it.
+TEST(TextBlock, MatchesEveryPlaceAndReadsNothingBehindTheText) {
+  std::mt19937 random(3);
+  const char alphabet[] = {'a', '"', '\'', ':', 'b', ' '};
+  for (std::size_t size = 1; size <= 48; ++size) {
+    const std::unique_ptr<char[]> bytes(new char[size]);
+    for (std::size_t i = 0; i < size; ++i) {
+      bytes[i] = alphabet[random() % sizeof alphabet];
+    }
+    const std::string_view text(bytes.get(), size);
+    for (std::size_t at = 0; at < size; ++at) {
+      unsigned quotes = 0;
+      unsigned colons = 0;
+      for (std::size_t i = at; i < size && i < at + TextBlock::kSize; ++i) {
+        quotes |= static_cast<unsigned>(text[i] == '"' || text[i] == '\'') << (i - at);
+        colons |= static_cast<unsigned>(text[i] == ':') << (i - at);
+      }
+      const TextBlock block(text, at);
+      ASSERT_EQ(quotes, block.Match('"', '\'')) << text << " from " << at;
+      ASSERT_EQ(colons, block.Match(':')) << text << " from " << at;
+    }
+  }
+}
+
 }  // namespace
-}  // namespace textio
+}  // namespace base

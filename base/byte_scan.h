@@ -1,16 +1,18 @@
-// Looking at eight bytes at a time: the searches for line ends, quotes and zero bytes pass
-// over long runs of ordinary text in a few operations a word.
+// Looking at eight or sixteen bytes at a time: the searches for line ends, quotes, colons and
+// zero bytes pass over long runs of ordinary text in a few operations a word.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-namespace textio {
+namespace base {
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
 constexpr std::uint64_t kHighBits = 0x8080808080808080u;
@@ -120,4 +122,92 @@ class Bytes16 {
 #endif
 };
 
-}  // namespace textio
+// Sixteen bytes of a text from the 0-based index `at` (short of its end) on, for a walk from
+// left to right: bit i of Match stands for text[at + i], and the bits of places at or behind the
+// end of the text are 0 (they hold zero bytes, which no one looks for). Reads no byte outside
+// the text: a rest shorter than sixteen bytes is read as the last sixteen bytes of the text,
+// or, in a text that short, put together from loads of fixed size.
+class TextBlock {
+ public:
+  static constexpr std::size_t kSize = 16;
+  TextBlock(std::string_view text, std::size_t at) {
+    assert(at < text.size());
+    const std::size_t rest = text.size() - at;
+    if (rest >= kSize) {
+      Load(text.data() + at);
+      return;
+    }
+    if (text.size() >= kSize) {
+      shift_ = static_cast<unsigned>(kSize - rest);
+      Load(text.data() + text.size() - kSize);
+      return;
+    }
+    // Little-endian words: the byte at `from` is the lowest.
+    const char* from = text.data() + at;
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    if (rest > 8) {
+      low = Word<std::uint64_t>(from);
+      high = Word<std::uint64_t>(from + rest - 8) >> (8 * (kSize - rest));
+    } else if (rest >= 4) {
+      const std::uint64_t tail = Word<std::uint32_t>(from + rest - 4);
+      low = Word<std::uint32_t>(from) | tail << (8 * (rest - 4));
+    } else if (rest > 0) {
+      low = static_cast<unsigned char>(from[0]) |
+            std::uint64_t{static_cast<unsigned char>(from[rest / 2])} << (8 * (rest / 2)) |
+            std::uint64_t{static_cast<unsigned char>(from[rest - 1])} << (8 * (rest - 1));
+    }
+    Set(low, high);
+  }
+  // The bits of the places that hold any of the given bytes.
+  template <class... Bytes>
+  [[nodiscard]] unsigned Match(Bytes... bytes) const {
+    assert(((bytes != '\0') && ...));
+    return Raw(bytes...) >> shift_;
+  }
+
+ private:
+  template <class T>
+  static T Word(const char* at) {
+    T word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+#if defined(__SSE2__)
+  void Load(const char* at) {
+    bytes_ = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  }
+  void Set(std::uint64_t low, std::uint64_t high) {
+    bytes_ = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  }
+  template <class... Bytes>
+  [[nodiscard]] unsigned Raw(char first, Bytes... more) const {
+    __m128i any = _mm_cmpeq_epi8(bytes_, _mm_set1_epi8(first));
+    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(bytes_, _mm_set1_epi8(more)))), ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+  }
+  __m128i bytes_;
+#else
+  void Load(const char* at) {
+    std::memcpy(bytes_, at, kSize);
+  }
+  void Set(std::uint64_t low, std::uint64_t high) {
+    for (std::size_t i = 0; i < 8; ++i) {
+      bytes_[i] = static_cast<char>(low >> (8 * i));
+      bytes_[i + 8] = static_cast<char>(high >> (8 * i));
+    }
+  }
+  template <class... Bytes>
+  [[nodiscard]] unsigned Raw(Bytes... bytes) const {
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < kSize; ++i) {
+      mask |= static_cast<unsigned>(((bytes_[i] == bytes) || ...)) << i;
+    }
+    return mask;
+  }
+  char bytes_[kSize];
+#endif
+  unsigned shift_ = 0;  // of a rest read with the bytes in front of it
+};
+
+}  // namespace base
