@@ -12,11 +12,6 @@ namespace {
 // Include paths and IncludePath folders are taken to at most this many characters.
 constexpr std::size_t kMaxPathText = 260;
 
-// A drive letter and colon, or a path rooted by this system's rules ("/x" on POSIX).
-bool IsAbsolute(std::string_view path) {
-  return (path.size() >= 2 && path[1] == ':') || platform::IsRootedPath(std::string(path));
-}
-
 bool NamesFile(const std::string& path) {
   return platform::FileSize(path) >= 0;
 }
@@ -75,7 +70,7 @@ std::string IncludeBaseFor(std::string_view folder, std::string_view fileFolder,
     return std::string(driverBase);
   }
   std::string base =
-      IsAbsolute(named) ? std::string(named) : std::string(fileFolder) + std::string(named);
+      IsAbsolutePath(named) ? std::string(named) : std::string(fileFolder) + std::string(named);
   if (base.back() != '\\' && base.back() != '/') {
     base += '\\';
   }
@@ -96,7 +91,7 @@ void SetOutputIncludePath(ReadState& state, std::string_view folder, bool known)
   state.outputIncludeBase.clear();
   if (known && !state.outputFolder.empty()) {
     const std::string base =
-        IsAbsolute(named) ? std::string(named) : state.outputFolder + std::string(named);
+        IsAbsolutePath(named) ? std::string(named) : state.outputFolder + std::string(named);
     state.outputIncludeBase = NormalPath(base + state.separator, state.separator);
   }
 }
@@ -109,7 +104,7 @@ void SetOutputIncludePath(ReadState& state, std::string_view folder, bool known)
 // files include their neighbours would otherwise lose those files.
 std::string PlaceIncludePath(const std::string& includeBase, std::string_view written,
                              std::string_view includerFolder) {
-  if (IsAbsolute(written)) {
+  if (IsAbsolutePath(written)) {
     return std::string(written);
   }
   std::string path = includeBase + std::string(written);
@@ -124,7 +119,7 @@ std::string PlaceIncludePath(const std::string& includeBase, std::string_view wr
 
 std::string CompilerLookupPath(const ReadState& state, std::string_view written,
                                std::string_view fileFolder) {
-  if (IsAbsolute(written)) {
+  if (IsAbsolutePath(written)) {
     return std::string(written);
   }
   return (state.includePathInForce ? state.includeBase : std::string(fileFolder)) +
