@@ -198,7 +198,7 @@ std::int64_t ScanSideBySide(model::AnalysisModel& model, const ProcedureIndex& i
 }
 
 // Tells which lines of CodeLines hold noted statements, which are no code to scan (see Note:
-// blocks in intake/reader.cc), for lines asked about in rising order.
+// blocks in intake/in_place.cc), for lines asked about in rising order.
 class NoteCursor {
  public:
   NoteCursor(const std::vector<model::CodeNote>& notes, std::size_t from)

@@ -5,6 +5,7 @@
 #include "base/bytes.h"
 #include "intake/line_rules.h"
 #include "intake/statement.h"
+#include "model/model.h"
 #include "model/text.h"
 
 namespace intake {
@@ -95,6 +96,113 @@ std::uint32_t DeclaredKey(std::string_view statement) {
   }
   const std::string_view name = statement.substr(at);
   return model::Crc32Upper(model::TrimBlanks(name.substr(0, name.find('('))));
+}
+
+// Note: blocks.
+// Compiler conditions (CompilerIf, CompilerSelect), the two parts of a module (DeclareModule,
+// Module) and macros are blocks, counted by one depth that runs on across include files: a file
+// included inside a CompilerIf is inside it. A closing keyword at depth 0 changes nothing. What
+// stands in a block belongs to it and must not leave it: taken out of the branches of a
+// condition, a constant is defined twice; taken out of a module, it is no longer seen there.
+// - At depth > 0, constant, enumeration and structure statements stay in CodeLines where they
+//   stand, each with a note, and what they define is kept in place.
+// - At depth 0 they go to the front as before, unless they name an item kept in place and
+//   defined before them (a constant, structure or enumeration kept in place, a macro) or write
+//   "::" (NamesInPlace): moved in front of that item, they would no longer build. An
+//   enumeration or structure block is held until its end and moves or stays whole; a lone
+//   statement is one block of its own.
+// - A Declare statement stays in CodeLines where it stands, with a note of the name it
+//   declares; removal keeps it only where a Declare in front cannot stand for that name (see
+//   model/declares.h). A header inside a block, or naming an item kept in place, is marked so.
+// - Between Macro and EndMacro everything is text for the macro: no header, no include, no
+//   block keyword but EndMacro; each statement is plain code. A macro's name is kept in place.
+// Noted statements are no code to scan for calls (a "Declare Foo()" does not call Foo).
+
+namespace {
+
+void AppendNoted(model::AnalysisModel& model, std::string_view statement, std::uint32_t declareKey,
+                 bool isDeclare) {
+  model.CodeLines.Append(statement);
+  model.CodeNotes.push_back({model.CodeLines.size() - 1, declareKey, isDeclare});
+}
+
+void AppendDeclare(model::AnalysisModel& model, std::string_view statement) {
+  AppendNoted(model, statement, DeclaredKey(statement), true);
+}
+
+// A definition statement that stays where it stands; what it defines is then in place too.
+void AppendInPlace(const ReadTarget& to, std::string_view statement) {
+  AppendNoted(to.model, statement, 0, false);
+  const std::uint32_t key = DefinedKey(statement);
+  if (key != 0) {
+    to.state.inPlaceNames.insert(key);
+  }
+}
+
+void AppendInFront(model::AnalysisModel& model, std::string_view statement, HeldTarget target) {
+  if (target == HeldTarget::kConstants) {
+    model.ConstantLines.Append(statement);
+  } else {
+    model.StructureLines.Append(statement);
+  }
+}
+
+void Hold(ReadState& state, std::string_view statement, HeldTarget target) {
+  HeldBlock& held = state.held;
+  if (target != HeldTarget::kDeclare && !held.namesInPlace) {
+    held.namesInPlace = NamesInPlace(statement, state.inPlaceNames);
+  }
+  held.statements.push_back({held.text.size(), statement.size(), target});
+  held.text.append(statement);
+}
+
+}  // namespace
+
+void ReleaseHeld(const ReadTarget& to) {
+  HeldBlock& held = to.state.held;
+  for (const HeldBlock::Statement& s : held.statements) {
+    const std::string_view statement(held.text.data() + s.offset, s.length);
+    if (s.target == HeldTarget::kDeclare) {
+      AppendDeclare(to.model, statement);
+    } else if (held.namesInPlace) {
+      AppendInPlace(to, statement);
+    } else {
+      AppendInFront(to.model, statement, s.target);
+    }
+  }
+  held.text.clear();
+  held.statements.clear();
+  held.namesInPlace = false;
+}
+
+void PlaceDefinition(const ReadTarget& to, bool blockOpen, std::string_view statement,
+                     HeldTarget target) {
+  ReadState& state = to.state;
+  if (state.blockDepth > 0) {
+    AppendInPlace(to, statement);
+    return;
+  }
+  if (!blockOpen && state.held.statements.empty()) {
+    // A lone statement: decided at once, without holding it.
+    if (NamesInPlace(statement, state.inPlaceNames)) {
+      AppendInPlace(to, statement);
+    } else {
+      AppendInFront(to.model, statement, target);
+    }
+    return;
+  }
+  Hold(state, statement, target);
+  if (!blockOpen) {
+    ReleaseHeld(to);
+  }
+}
+
+void PlaceDeclare(const ReadTarget& to, std::string_view statement) {
+  if (!to.state.held.statements.empty()) {
+    Hold(to.state, statement, HeldTarget::kDeclare);  // keeps its place in the block
+    return;
+  }
+  AppendDeclare(to.model, statement);
 }
 
 }  // namespace intake

@@ -1,17 +1,32 @@
-// The names that tie a statement to its place: which items a statement names, which item it
-// defines, and which procedure a Declare statement declares. See "Note: blocks" in
-// intake/reader.cc for what stays in place.
+// Where definitions go: to the front (ConstantLines, StructureLines) or in place in CodeLines,
+// and the names that tie a statement to its place: which items a statement names, which item it
+// defines, and which procedure a Declare statement declares. See Note: blocks in
+// intake/in_place.cc.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <unordered_set>
 
+#include "intake/read_state.h"
+
 namespace intake {
 
 // Keys of names, compared ignoring letter case: the CRC-32 of the upper-cased name. A constant's
 // key is taken with its "#" and any "$" ("#NAME$"), so constants and other names never meet.
 using NameKeys = std::unordered_set<std::uint32_t>;
+
+// Places a constant, enumeration or structure statement, after the block flags of its file were
+// set: in place inside a block, else in front, held with its enumeration or structure block
+// while one is open in its file (`blockOpen`) and placed with it as a whole.
+void PlaceDefinition(const ReadTarget& to, bool blockOpen, std::string_view statement,
+                     HeldTarget target);
+// Places a Declare statement in CodeLines, with a note of the name it declares; inside a held
+// block, where it stands in that block.
+void PlaceDeclare(const ReadTarget& to, std::string_view statement);
+// Places the held block as a whole and empties it: when an enumeration or structure block ends,
+// or its file does.
+void ReleaseHeld(const ReadTarget& to);
 
 // True when the statement, outside strings and character constants, writes "::" or names an
 // item whose key is in `names`.

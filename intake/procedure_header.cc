@@ -129,11 +129,14 @@ void RoomForRecords(model::AnalysisModel& model, std::size_t more) {
   }
 }
 
+void CloseRecord(model::ProcedureRecord& record, std::size_t line, const char* place) {
+  record.lastLine = static_cast<std::int32_t>(line);
+  record.endPlace = place;
+}
+
 void CloseProcedure(model::AnalysisModel& model) {
   if (!model.Procedures.empty()) {
-    model::ProcedureRecord& record = model.Procedures.back();
-    record.lastLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
-    record.endPlace = model.CodeLines.LastPlace();
+    CloseRecord(model.Procedures.back(), model.CodeLines.size() - 1, model.CodeLines.LastPlace());
   }
 }
 

@@ -21,6 +21,8 @@ void RoomForRecords(model::AnalysisModel& model, std::size_t more);
 // For an EndProcedure that was just appended as the last element of CodeLines: the last record
 // of Procedures ends there. An EndProcedure in front of every header changes nothing.
 void CloseProcedure(model::AnalysisModel& model);
+// Ends a record at the EndProcedure at index `line` of CodeLines, kept at `place`.
+void CloseRecord(model::ProcedureRecord& record, std::size_t line, const char* place);
 
 // False when the first character rules a header out (it begins with Procedure or Runtime): the
 // reader sorts out most statements so, inline, before it calls ParseProcedureHeader.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "intake/include_argument.h"
+#include "model/model.h"
 
 namespace intake {
 
@@ -23,7 +24,7 @@ struct IncludeIndex {
 };
 
 // Where a held statement goes when its block moves to the front (see Note: blocks in
-// intake/reader.cc).
+// intake/in_place.cc).
 enum class HeldTarget : std::uint8_t { kConstants, kStructures, kDeclare };
 
 // The statements of a block at depth 0 whose place is decided when the block ends, as copies.
@@ -67,6 +68,12 @@ struct ReadState {
   bool inMacro = false;  // between Macro and EndMacro: every statement is code
   std::unordered_set<std::uint32_t> inPlaceNames;  // keys of the items kept in place
   HeldBlock held;
+};
+
+// Where statements are taken to: the model being filled and the reader's own state.
+struct ReadTarget {
+  model::AnalysisModel& model;
+  ReadState& state;
 };
 
 }  // namespace intake

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "intake/in_place.h"
-#include "intake/include_argument.h"
-#include "intake/include_binary.h"
 #include "intake/includes.h"
 #include "intake/line_rules.h"
-#include "intake/procedure_header.h"
 #include "intake/second_half.h"
 #include "intake/statement.h"
+#include "intake/take.h"
 #include "model/text.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
@@ -27,9 +25,10 @@ namespace {
 // What one run of the reader keeps across files.
 struct ReadContext {
   ReadContext(model::AnalysisModel& m, ReadState& s, const ReadLimits& l)
-      : model(m), state(s), limits(l) {}
+      : model(m), state(s), target{m, s}, limits(l) {}
   model::AnalysisModel& model;
   ReadState& state;
+  const ReadTarget target;
   const ReadLimits& limits;
   std::size_t includeReads = 0;               // include files read so far, repeats counted
   std::vector<platform::FileIdentity> chain;  // the files being read, the main file first
@@ -39,20 +38,6 @@ struct ReadContext {
   // Threads reading now: this one and the second halves under way (see Note: halves on demand).
   std::atomic<int> readers{1};
   const int processors = platform::ProcessorCount();
-};
-
-// One file being read. Its block state is its own: an include starts with every flag off and
-// cannot change the flags of the file that includes it.
-struct SourceFile {
-  const std::string& path;
-  std::string folder;  // where its relative IncludePath folders and neighbours are found
-  std::int64_t size = 0;
-  textio::TextFormat format = textio::TextFormat::Ansi;
-  bool inEnumeration = false;
-  bool inStructure = false;
-  bool inDataSection = false;
-  std::string compilerFile{};    // #PB_Compiler_File in it
-  std::string compilerFolder{};  // #PB_Compiler_FilePath in it
 };
 
 void ReadFile(ReadContext& context, const std::string& path, const std::string* includer);
@@ -91,10 +76,6 @@ bool IsBeingRead(const ReadContext& context, const platform::FileIdentity& id) {
   return false;
 }
 
-StatementFile FileOf(const SourceFile& source) {
-  return {source.path, source.folder, source.compilerFile, source.compilerFolder};
-}
-
 void ReadInclude(ReadContext& context, const SourceFile& source, std::string_view statement) {
   const std::string path = ResolveInclude(context.model, context.state, statement, FileOf(source));
   if (path.empty()) {
@@ -104,247 +85,12 @@ void ReadInclude(ReadContext& context, const SourceFile& source, std::string_vie
   context.model.textFormat = source.format;
 }
 
-// An IncludeBinary goes to the code as it is to stand in the output (intake/include_binary.h).
-void AppendIncludeBinary(ReadContext& context, const SourceFile& source,
-                         std::string_view statement) {
-  std::string scratch;
-  context.model.CodeLines.Append(
-      IncludeBinaryForOutput(statement, context.state, FileOf(source), scratch));
-}
-
-// Note: blocks.
-// Compiler conditions (CompilerIf, CompilerSelect), the two parts of a module (DeclareModule,
-// Module) and macros are blocks, counted by one depth that runs on across include files: a file
-// included inside a CompilerIf is inside it. A closing keyword at depth 0 changes nothing. What
-// stands in a block belongs to it and must not leave it: taken out of the branches of a
-// condition, a constant is defined twice; taken out of a module, it is no longer seen there.
-// - At depth > 0, constant, enumeration and structure statements stay in CodeLines where they
-//   stand, each with a note, and what they define is kept in place.
-// - At depth 0 they go to the front as before, unless they name an item kept in place and
-//   defined before them (a constant, structure or enumeration kept in place, a macro) or write
-//   "::" (NamesInPlace): moved in front of that item, they would no longer build. An
-//   enumeration or structure block is held until its end and moves or stays whole; a lone
-//   statement is one block of its own.
-// - A Declare statement stays in CodeLines where it stands, with a note of the name it
-//   declares; removal keeps it only where a Declare in front cannot stand for that name (see
-//   model/declares.h). A header inside a block, or naming an item kept in place, is marked so.
-// - Between Macro and EndMacro everything is text for the macro: no header, no include, no
-//   block keyword but EndMacro; each statement is plain code. A macro's name is kept in place.
-// Noted statements are no code to scan for calls (a "Declare Foo()" does not call Foo).
-
-void AppendNoted(model::AnalysisModel& model, std::string_view statement, std::uint32_t declareKey,
-                 bool isDeclare) {
-  model.CodeLines.Append(statement);
-  model.CodeNotes.push_back({model.CodeLines.size() - 1, declareKey, isDeclare});
-}
-
-void AppendDeclare(model::AnalysisModel& model, std::string_view statement) {
-  AppendNoted(model, statement, DeclaredKey(statement), true);
-}
-
-// A definition statement that stays where it stands; what it defines is then in place too.
-void AppendInPlace(ReadContext& context, std::string_view statement) {
-  AppendNoted(context.model, statement, 0, false);
-  const std::uint32_t key = DefinedKey(statement);
-  if (key != 0) {
-    context.state.inPlaceNames.insert(key);
-  }
-}
-
-void AppendInFront(model::AnalysisModel& model, std::string_view statement, HeldTarget target) {
-  if (target == HeldTarget::kConstants) {
-    model.ConstantLines.Append(statement);
-  } else {
-    model.StructureLines.Append(statement);
-  }
-}
-
-// Places the held block as a whole and empties it.
-void ReleaseHeld(ReadContext& context) {
-  HeldBlock& held = context.state.held;
-  for (const HeldBlock::Statement& s : held.statements) {
-    const std::string_view statement(held.text.data() + s.offset, s.length);
-    if (s.target == HeldTarget::kDeclare) {
-      AppendDeclare(context.model, statement);
-    } else if (held.namesInPlace) {
-      AppendInPlace(context, statement);
-    } else {
-      AppendInFront(context.model, statement, s.target);
-    }
-  }
-  held.text.clear();
-  held.statements.clear();
-  held.namesInPlace = false;
-}
-
-void Hold(ReadState& state, std::string_view statement, HeldTarget target) {
-  HeldBlock& held = state.held;
-  if (target != HeldTarget::kDeclare && !held.namesInPlace) {
-    held.namesInPlace = NamesInPlace(statement, state.inPlaceNames);
-  }
-  held.statements.push_back({held.text.size(), statement.size(), target});
-  held.text.append(statement);
-}
-
-// A constant, enumeration or structure statement, after its block flags were set.
-void PlaceDefinition(ReadContext& context, const SourceFile& source, std::string_view statement,
-                     HeldTarget target) {
-  ReadState& state = context.state;
-  if (state.blockDepth > 0) {
-    AppendInPlace(context, statement);
-    return;
-  }
-  const bool blockOpen = source.inEnumeration || source.inStructure;
-  if (!blockOpen && state.held.statements.empty()) {
-    // A lone statement: decided at once, without holding it.
-    if (NamesInPlace(statement, state.inPlaceNames)) {
-      AppendInPlace(context, statement);
-    } else {
-      AppendInFront(context.model, statement, target);
-    }
-    return;
-  }
-  Hold(state, statement, target);
-  if (!blockOpen) {
-    ReleaseHeld(context);
-  }
-}
-
-void PlaceDeclare(ReadContext& context, std::string_view statement) {
-  if (!context.state.held.statements.empty()) {
-    Hold(context.state, statement, HeldTarget::kDeclare);  // keeps its place in the block
-    return;
-  }
-  AppendDeclare(context.model, statement);
-}
-
-void CloseBlock(ReadState& state) {
-  if (state.blockDepth > 0) {
-    --state.blockDepth;
-  }
-}
-
-// A keyword that opens or closes a block: code, counted in the depth.
-void TakeBlockKeyword(ReadContext& context, StatementKind kind, std::string_view statement) {
-  ReadState& state = context.state;
-  context.model.CodeLines.Append(statement);
-  if (kind == StatementKind::kCloseBlock || kind == StatementKind::kCloseMacro) {
-    CloseBlock(state);
-    return;
-  }
-  ++state.blockDepth;
-  if (kind == StatementKind::kOpenMacro) {
-    state.inMacro = true;
-    if (const std::uint32_t key = DefinedKey(statement); key != 0) {
-      state.inPlaceNames.insert(key);
-    }
-  }
-}
-
-// A statement between Macro and EndMacro.
-void TakeMacroStatement(ReadContext& context, std::string_view statement) {
-  const StatementKind kind = ClassifyStatement(statement, false, false);
-  if (kind == StatementKind::kDrop) {
-    return;
-  }
-  context.model.CodeLines.Append(statement);
-  if (kind == StatementKind::kCloseMacro) {
-    context.state.inMacro = false;
-    CloseBlock(context.state);
-  }
-}
-
-void TakeCode(ReadContext& context, std::string_view statement) {
-  model::AnalysisModel& model = context.model;
-  model.CodeLines.Append(statement);
-  if (MayBeProcedureHeader(statement) && ParseProcedureHeader(model, statement)) {
-    const ReadState& state = context.state;
-    model.Procedures.back().headerInPlace =
-        state.blockDepth > 0 || NamesInPlace(statement, state.inPlaceNames);
-  }
-}
-
-void TakeStatement(ReadContext& context, SourceFile& source, std::string_view statement) {
-  model::AnalysisModel& model = context.model;
-  ReadState& state = context.state;
-  if (state.inMacro) {
-    TakeMacroStatement(context, statement);
-    return;
-  }
-  if (!statement.empty() && statement[0] == '#') {
-    // Every constant statement is seen here, so that include arguments can name it.
-    NoteConstant(statement, PlaceIn(state, FileOf(source)), state.constants);
-  }
-  const StatementKind kind = ClassifyStatement(statement, source.inEnumeration, source.inStructure);
-  switch (kind) {
-    case StatementKind::kDrop:
-      return;
-    case StatementKind::kDeclare:
-      PlaceDeclare(context, statement);
-      return;
-    case StatementKind::kOpenEnumeration:
-      source.inEnumeration = true;
-      PlaceDefinition(context, source, statement, HeldTarget::kConstants);
-      return;
-    case StatementKind::kCloseEnumeration:
-      source.inEnumeration = false;
-      PlaceDefinition(context, source, statement, HeldTarget::kConstants);
-      return;
-    case StatementKind::kConstant:
-      PlaceDefinition(context, source, statement, HeldTarget::kConstants);
-      return;
-    case StatementKind::kOpenStructure:
-      source.inStructure = true;
-      PlaceDefinition(context, source, statement, HeldTarget::kStructures);
-      return;
-    case StatementKind::kCloseStructure:
-      source.inStructure = false;
-      PlaceDefinition(context, source, statement, HeldTarget::kStructures);
-      return;
-    case StatementKind::kStructure:
-      PlaceDefinition(context, source, statement, HeldTarget::kStructures);
-      return;
-    case StatementKind::kInclude:
-      ReadInclude(context, source, statement);
-      return;
-    case StatementKind::kIncludePath:
-      model.CodeLines.Append(statement);
-      TakeIncludePath(state, statement, FileOf(source));
-      return;
-    case StatementKind::kIncludeBinary:
-      AppendIncludeBinary(context, source, statement);
-      return;
-    case StatementKind::kOpenDataSection:
-      model.CodeLines.Append(statement);
-      source.inDataSection = true;
-      return;
-    case StatementKind::kCloseDataSection:
-      model.CodeLines.Append(statement);
-      source.inDataSection = false;
-      return;
-    case StatementKind::kEndProcedure:
-      model.CodeLines.Append(statement);
-      CloseProcedure(model);
-      return;
-    case StatementKind::kOpenBlock:
-    case StatementKind::kCloseBlock:
-    case StatementKind::kOpenMacro:
-    case StatementKind::kCloseMacro:
-      TakeBlockKeyword(context, kind, statement);
-      return;
-    case StatementKind::kCode:
-      if (source.inDataSection && HoldsIncludeBinary(statement)) {
-        AppendIncludeBinary(context, source, statement);  // behind a label
-        return;
-      }
-      TakeCode(context, statement);
-      return;
-  }
-}
-
 void TakeLine(ReadContext& context, SourceFile& source, LineCursor& cursor) {
   while (!cursor.usedUp) {
-    TakeStatement(context, source, NextStatement(cursor, source.inDataSection));
+    const std::string_view statement = NextStatement(cursor, source.inDataSection);
+    if (TakeStatement(context.target, source, statement) == StatementKind::kInclude) {
+      ReadInclude(context, source, statement);
+    }
   }
 }
 
@@ -501,7 +247,7 @@ void ReadLines(ReadContext& context, SourceFile& source, int file) {
   std::int64_t unread = 0;
   (void)ReadLinesOf(context, source, file, nullptr, -1, unread);
   // A block still open at the end of its file ends with the file.
-  ReleaseHeld(context);
+  ReleaseHeld(context.target);
 }
 
 // `includer` is the path of the file whose include statement named this one; null for the

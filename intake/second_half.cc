@@ -6,6 +6,7 @@
 #include "intake/line_rules.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
+#include "intake/take.h"
 #include "model/page_allocator.h"
 #include "textio/text_file.h"
 
@@ -38,23 +39,15 @@ bool TakenAlike(std::string_view statement, StatementKind& kind) {
          kind == StatementKind::kEndProcedure;
 }
 
-void Take(SecondHalf& half, std::string_view statement, StatementKind kind) {
+// Takes a statement of a kind that TakenAlike allows, as the reader takes it. An EndProcedure in
+// front of the half's first header ends the reader's last record: where, is kept for the join.
+void Take(SecondHalf& half, SourceFile& file, std::string_view statement, StatementKind kind) {
   model::AnalysisModel& part = half.part;
-  if (kind == StatementKind::kDrop) {
-    return;
-  }
-  part.CodeLines.Append(statement);
-  if (kind == StatementKind::kEndProcedure) {
-    if (part.Procedures.empty()) {
-      half.endsOpenRecord = true;
-      half.endLine = part.CodeLines.size() - 1;
-      half.endPlace = part.CodeLines.LastPlace();
-    }
-    CloseProcedure(part);
-    return;
-  }
-  if (MayBeProcedureHeader(statement)) {
-    (void)ParseProcedureHeader(part, statement);
+  TakeOfKind(ReadTarget{part, half.state}, file, statement, kind);
+  if (kind == StatementKind::kEndProcedure && part.Procedures.empty()) {
+    half.endsOpenRecord = true;
+    half.endLine = part.CodeLines.size() - 1;
+    half.endPlace = part.CodeLines.LastPlace();
   }
 }
 
@@ -66,7 +59,8 @@ struct Piece {
 
 // Takes every statement of the line when each is taken alike; false, with nothing taken,
 // otherwise. `pieces` is room for the line's statements.
-bool TakeLine(SecondHalf& half, LineCursor& cursor, model::PageVector<Piece>& pieces) {
+bool TakeLine(SecondHalf& half, SourceFile& file, LineCursor& cursor,
+              model::PageVector<Piece>& pieces) {
   if (cursor.continues) {
     return false;
   }
@@ -79,7 +73,7 @@ bool TakeLine(SecondHalf& half, LineCursor& cursor, model::PageVector<Piece>& pi
     model::PushBack(pieces, piece);
   }
   for (const Piece& piece : pieces) {
-    Take(half, piece.statement, piece.kind);
+    Take(half, file, piece.statement, piece.kind);
   }
   return true;
 }
@@ -109,6 +103,8 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
   std::string_view line;
   LineCursor cursor;
   model::PageVector<Piece> pieces;  // as many as a line holds: see model::PushBack
+  const std::string noPath;
+  SourceFile source{noPath, {}};  // with nothing open, as the half is read
   std::int64_t start = 0;
   for (;;) {
     if (half.late.load(std::memory_order_relaxed)) {
@@ -123,7 +119,7 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
       break;
     }
     StartLine(line, cursor);
-    if (!TakeLine(half, cursor, pieces)) {
+    if (!TakeLine(half, source, cursor, pieces)) {
       half.stop = start;
       break;
     }
@@ -137,9 +133,7 @@ void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHa
   model::AnalysisModel& part = half.part;
   const std::size_t base = model.CodeLines.size();
   if (half.endsOpenRecord && !model.Procedures.empty()) {
-    model::ProcedureRecord& open = model.Procedures.back();
-    open.lastLine = static_cast<std::int32_t>(base + half.endLine);
-    open.endPlace = half.endPlace;
+    CloseRecord(model.Procedures.back(), base + half.endLine, half.endPlace);
   }
   RoomForRecords(model, part.Procedures.size());
   for (model::ProcedureRecord& record : part.Procedures) {

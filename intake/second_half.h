@@ -8,6 +8,7 @@
 #include <string>
 
 #include "intake/in_place.h"
+#include "intake/read_state.h"
 #include "model/model.h"
 #include "textio/text_format.h"
 
@@ -24,6 +25,7 @@ struct SecondHalf {
   std::int64_t lastZero = -1;     // the last zero byte that ended a line it read; -1: none
   std::atomic<bool> late{false};  // the reader went past `start`: the half is of no use
   model::AnalysisModel part;      // its code lines and procedure records
+  ReadState state;                // with no block open and nothing kept in place
   // An EndProcedure in front of its first header ends the reader's last record there.
   bool endsOpenRecord = false;
   std::size_t endLine = 0;  // in part.CodeLines

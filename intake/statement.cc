@@ -70,7 +70,7 @@ StatementKind ClassifyCode(std::string_view statement, unsigned char lead) {
 }
 
 // The keywords of the blocks that the reader counts in its nesting depth (see Note: blocks in
-// intake/reader.cc); kCode for any other statement.
+// intake/in_place.cc); kCode for any other statement.
 StatementKind ClassifyBlock(std::string_view statement, unsigned char lead) {
   switch (lead) {
     case 'C':
