@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text_format.h"
 #include "model/page_allocator.h"
 #include "model/text_list.h"
-#include "textio/text_format.h"
 
 namespace model {
 
@@ -62,7 +62,7 @@ struct AnalysisModel {
   std::vector<CodeNote> CodeNotes;  // in the order of their lines
   PageVector<ProcedureRecord> Procedures;
   std::vector<IncludeRecord> Includes;
-  textio::TextFormat textFormat = textio::TextFormat::Utf8;  // of the main file
+  base::TextFormat textFormat = base::TextFormat::Utf8;  // of the main file
   // The main file as the reader read it whole, in an 8-bit format: its length and the offset of
   // its last zero byte (-1 when it holds none); length -1 when the reader could not tell.
   std::int64_t mainLength = -1;
