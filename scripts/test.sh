@@ -51,12 +51,8 @@ check_no_os_ifdefs() {
       xargs grep -nE '#\s*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|__MINGW)'
 }
 check_layering() {
-  # app/ runs the tool and no other room includes it; platform/ stands on its own (its unit
-  # tests may use the shared test helpers).
-  ! git ls-files '*.cc' '*.h' | grep -E '^(model|report|textio|intake|analysis|output|platform)/' |
-      xargs grep -nE '#\s*include\s*"app/' &&
-  ! git ls-files 'platform/*.cc' 'platform/*.h' | grep -v '_test\.cc$' |
-      xargs grep -nE '#\s*include\s*"' | grep -vE '#\s*include\s*"platform/'
+  # Every room includes only the rooms below it (scripts/check_layering.sh has the table).
+  scripts/check_layering.sh
 }
 native() {  # preset
   cmake --preset "$1" > /dev/null && cmake --build --preset "$1" && ctest --preset "$1" -j2
