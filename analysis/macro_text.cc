@@ -56,7 +56,10 @@ void TakeJoinedWord(std::string_view word, const std::vector<std::uint32_t>& par
     return;  // a constant
   }
   if (word.find('#') == std::string_view::npos) {
-    names.words.push_back(model::Crc32Upper(word));
+    const std::uint32_t key = model::Crc32Upper(word);
+    if (!IsParameter(key, parameterKeys)) {
+      names.words.push_back(key);  // a parameter stands for the argument, named at the use
+    }
     return;
   }
   NamePattern pattern;

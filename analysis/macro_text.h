@@ -35,10 +35,10 @@ struct NamePattern {
 // True when the upper-cased name is one the pattern can form.
 [[nodiscard]] bool CanForm(const NamePattern& pattern, std::string_view upperName);
 
-// The names in one statement of macro text (outside strings): the key of each whole word, a word
-// joined with "#" of literal pieces only taken as the word they make; and each word joined with
-// "#" that holds one of the parameters, as a pattern. A word that begins with "#" is a constant
-// and names nothing.
+// The names in one statement of macro text (outside strings): the key of each whole word but the
+// parameters, a word joined with "#" of literal pieces only taken as the word they make; and each
+// word joined with "#" that holds one of the parameters, as a pattern. A word that begins with "#"
+// is a constant and names nothing.
 struct MacroTextNames {
   std::vector<std::uint32_t> words;
   std::vector<NamePattern> patterns;

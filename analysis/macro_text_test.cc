@@ -29,6 +29,11 @@ TEST(MacroText, WordsAndPatterns) {
   };
   const Case cases[] = {
       {"words, with and without (", "x = Foo(a) + bar", {}, {"x", "Foo", "a", "bar"}, {}},
+      {"a parameter is no word of its own",
+       "SetGadgetColor(Text, 1)",
+       {"text"},
+       {"SetGadgetColor", "1"},
+       {}},
       {"none inside strings", "Debug \"Foo()\" + ~\"\\\"Bar\" + 'c'", {}, {"Debug"}, {}},
       {"a constant names nothing", "#PB_Any + #x#_Default", {"x"}, {}, {}},
       {"literal pieces join", "A#B#C", {"x"}, {"ABC"}, {}},
