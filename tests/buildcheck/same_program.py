@@ -125,34 +125,38 @@ def _normal_literal(value):
 
 
 def normal_key(tokens, values):
-    """The normal form of a statement: its token texts, file constants replaced by their
-    values and string literals joined with `+` folded into one."""
-    parts = []
+    """The normal form of a statement: its token texts, the file constants replaced by their
+    values; where a file name or path was put in, string literals joined with `+` are folded
+    into one."""
+    texts = []
+    literals = []       # the string value of each token, or None
     folding = False
     for token in tokens:
         replacement = values.get(token.low) if token.kind == CONST else None
         if replacement is None:
-            text = pbsource.literal_text(token) if token.kind in (STR, ESTR) else None
-            parts.append((text is not None, text if text is not None else token.text))
+            texts.append(token.text)
+            literals.append(pbsource.literal_text(token) if token.kind in (STR, ESTR) else None)
         elif replacement[0] == "s":
             folding = True
-            parts.append((True, replacement[1]))
+            texts.append('"%s"' % replacement[1])
+            literals.append(replacement[1])
         else:
-            parts.append((False, replacement[1]))
+            texts.append(replacement[1])
+            literals.append(None)
     if not folding:
-        return tuple(token.text for token in tokens)
+        return tuple(texts)
     out = []
     index = 0
-    while index < len(parts):
-        literal, text = parts[index]
-        if literal:
-            while (index + 2 < len(parts) and parts[index + 1] == (False, "+")
-                   and parts[index + 2][0]):
-                text += parts[index + 2][1]
-                index += 2
-            out.append('"%s"' % _normal_literal(text))
+    while index < len(texts):
+        value = literals[index]
+        if value is None:
+            out.append(texts[index])
         else:
-            out.append(text)
+            while (index + 2 < len(texts) and texts[index + 1] == "+"
+                   and literals[index + 2] is not None):
+                value += literals[index + 2]
+                index += 2
+            out.append('"%s"' % _normal_literal(value))
         index += 1
     return tuple(out)
 
@@ -215,9 +219,9 @@ def decide(tokens, is_main):
 class Branches(object):
     """The compiler conditions open in one file, and whether the current branch is compiled.
 
-    A frame is [decided, taken, live, dead branch id]: decided when every condition so far was
-    decided by the file constants, taken when a branch before was compiled, live when the
-    current branch is."""
+    A frame is [decided, taken, live, branch id]: decided when its CompilerIf was decided by
+    the file constants (the tool may then write what is left of the block in its own way),
+    taken when a branch before was compiled, live when the current branch is."""
 
     def __init__(self, is_main, counter):
         self.is_main = is_main
@@ -250,8 +254,6 @@ class Branches(object):
             return frame[0]
         if word == "compilerelseif":
             value = decide(statement[1:], self.is_main)
-            if value is None:
-                frame[0] = False
             frame[2] = not frame[1] and value is not False
             frame[1] = frame[1] or bool(value)
         elif word == "compilerelse":

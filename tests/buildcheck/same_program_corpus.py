@@ -25,19 +25,26 @@ import same_program  # noqa: E402
 
 # (corpus folder / main file, failure kind): why the output is not yet the same program there.
 EXPECTED_FAILURES = {
-    ('fantaisie-software__purebasic/CollectLanguage/CollectLanguage.pb', 'Defined() answer changes'):
+    ('fantaisie-software__purebasic/CollectLanguage/CollectLanguage.pb',
+     'Defined() answer changes'):
         'a definition or Declare moved in front of a Defined() test',
-    ('Dadido3__D3hex/Main.pb', 'character beyond U+00FF replaced'):
+    ('Dadido3__D3hex/Main.pb',
+     'character beyond U+00FF replaced'):
         "a UTF-8 source's characters beyond U+00FF are written as ?",
-    ('LastLifeLeft__Inputify/Main.pb', 'character beyond U+00FF replaced'):
+    ('LastLifeLeft__Inputify/Main.pb',
+     'character beyond U+00FF replaced'):
         "a UTF-8 source's characters beyond U+00FF are written as ?",
-    ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb', 'include demo block live'):
+    ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb',
+     'include demo block live'):
         "an include's CompilerIf #PB_Compiler_IsMainFile block is compiled",
-    ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb', 'procedure reached through a macro removed'):
+    ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb',
+     'procedure reached through a macro removed'):
         'a procedure reached through a macro is removed',
-    ('D-a-n-i-l-o__raylib-purebasic/examples/raygui/raygui_buttons.pb', 'procedure reached through a macro removed'):
+    ('D-a-n-i-l-o__raylib-purebasic/examples/raygui/raygui_buttons.pb',
+     'procedure reached through a macro removed'):
         'a procedure reached through a macro is removed',
-    ('D-a-n-i-l-o__raylib-purebasic/examples/core/core_basic_window.pb', 'procedure reached through a macro removed'):
+    ('D-a-n-i-l-o__raylib-purebasic/examples/core/core_basic_window.pb',
+     'procedure reached through a macro removed'):
         'a procedure reached through a macro is removed',
 }
 
@@ -120,7 +127,8 @@ def expected_table(failing):
     for kind in sorted(set(kind for label, kind in failing)):
         for label, same_kind in failing:
             if same_kind == kind:
-                lines.append("    (%r, %r):" % (label, kind))
+                lines.append("    (%r," % label)
+                lines.append("     %r):" % kind)
                 lines.append("        %r," % same_program.KIND_REASONS[kind])
     lines.append("}")
     return "\n".join(lines)
