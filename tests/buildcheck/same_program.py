@@ -80,7 +80,7 @@ KIND_REASONS = {
     FILE_CONSTANT: "#PB_Compiler_File, _FilePath or _Filename names the merged file",
     FLAG_CONSTANT: "#PB_Compiler_IsMainFile / _IsIncludeFile in include code left as it is",
     ESCAPE_INCLUDE: "an include argument written as an escape string is skipped",
-    ENCODING: "a UTF-8 source's characters beyond U+00FF are written as ?",
+    ENCODING: "a character beyond U+00FF is not written as the source has it",
     OTHER_FILE: "an include is looked up at the base before the holding file's folder",
     CUT: "an EndProcedure after an unrecognised header cuts code with an unreached procedure",
     DEFINED: "a definition or Declare moved in front of a Defined() test",
@@ -828,6 +828,9 @@ def removed_uses(statements, removed):
     return hits
 
 
+HEADER_WORDS = PROCEDURE_WORDS | DECLARE_WORDS | PROTOTYPE_WORDS
+
+
 def _call_hits(tokens, gone, macros):
     hits = []
     for index, token in enumerate(tokens[:-1]):
@@ -836,7 +839,7 @@ def _call_hits(tokens, gone, macros):
         if token.low in macros:
             continue
         before = tokens[index - 1].text if index else ""
-        if before in (".", "\\") or keyword(tokens) in PROCEDURE_WORDS:
+        if before in (".", "\\") or keyword(tokens) in HEADER_WORDS:
             continue
         hits.append(("call", token.text, token.line))
     return hits

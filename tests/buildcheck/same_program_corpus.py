@@ -30,10 +30,10 @@ EXPECTED_FAILURES = {
         'a definition or Declare moved in front of a Defined() test',
     ('Dadido3__D3hex/Main.pb',
      'character beyond U+00FF replaced'):
-        "a UTF-8 source's characters beyond U+00FF are written as ?",
+        'a character beyond U+00FF is not written as the source has it',
     ('LastLifeLeft__Inputify/Main.pb',
      'character beyond U+00FF replaced'):
-        "a UTF-8 source's characters beyond U+00FF are written as ?",
+        'a character beyond U+00FF is not written as the source has it',
     ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb',
      'include demo block live'):
         "an include's CompilerIf #PB_Compiler_IsMainFile block is compiled",

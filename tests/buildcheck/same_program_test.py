@@ -299,6 +299,7 @@ class SameProgramTest(unittest.TestCase):
             case("address", "x = @Target()", {sp.CALLED: 1}),
             case("module call", "x = M::Target()", {sp.CALLED: 1}),
             case("method and field", "*o\\Target()\nx = s\\Target", {}),
+            case("declared, not called", "Declare Target()", {}),
             case("still defined", "Procedure Target()\nEndProcedure\nTarget()", {}),
             case("renaming macro", "Macro MessageRequester\nTarget\nEndMacro\n"
                  "MessageRequester(1)", {sp.MACRO: 1}),
