@@ -68,6 +68,7 @@ ESCAPE_INCLUDE = "escape-string include skipped"
 ENCODING = "character beyond U+00FF replaced"
 OTHER_FILE = "another file merged"
 CUT = "code cut with an unreached procedure"
+LABEL = "label written without its colon"
 DEFINED = "Defined() answer changes"
 DEMO = "include demo block live"
 CALLED = "removed procedure still called"
@@ -83,6 +84,7 @@ KIND_REASONS = {
     ENCODING: "a character beyond U+00FF is not written as the source has it",
     OTHER_FILE: "an include is looked up at the base before the holding file's folder",
     CUT: "an EndProcedure after an unrecognised header cuts code with an unreached procedure",
+    LABEL: "a label with a statement behind it on its line loses its colon",
     DEFINED: "a definition or Declare moved in front of a Defined() test",
     DEMO: "an include's CompilerIf #PB_Compiler_IsMainFile block is compiled",
     CALLED: "a removed procedure is still called",
@@ -159,6 +161,27 @@ def normal_key(tokens, values):
             out.append('"%s"' % _normal_literal(value))
         index += 1
     return tuple(out)
+
+
+# Words that stand alone as a statement: with a colon behind them they are no label.
+LONE_WORDS = frozenset((
+    "break", "compilerelse", "compilerendif", "compilerendselect", "compilerdefault",
+    "continue", "datasection", "default", "disableexplicit", "else", "enableexplicit", "end",
+    "enddatasection", "enddeclaremodule", "endenumeration", "endif", "endimport",
+    "endinterface", "endmacro", "endmodule", "endprocedure", "endselect", "endstructure",
+    "endstructureunion", "endwith", "enumeration", "enumerationbinary", "forever", "next",
+    "procedurereturn", "repeat", "return", "structureunion", "wend"))
+
+
+def label_key(tokens, lines):
+    """`Name:` for a label (a lone name with its colon right behind it), else None."""
+    if len(tokens) != 1 or tokens[0].kind != ID or tokens[0].low in LONE_WORDS:
+        return None
+    token = tokens[0]
+    after = lines[token.line - 1][token.end:token.end + 2]
+    if after.startswith(":") and after != "::":
+        return (token.text + ":",)
+    return None
 
 
 # ---------------------------------------------------------------------------------------------
@@ -364,7 +387,8 @@ class OriginalReader(naive_merge.Merger):
         if word == "includebinary" and not in_macro:
             key = ("IncludeBinary", self.binary_target(context, statement))
         else:
-            key = normal_key(statement, {} if in_macro else values)
+            key = label_key(statement, context.lines) or normal_key(
+                statement, {} if in_macro else values)
         item = Item(key, statement, context.path, statement[0].line)
         item.macro = in_macro
         if decided_line:
@@ -510,7 +534,7 @@ def read_output(path, home=None):
             if word == "includebinary" and not in_macro:
                 key = ("IncludeBinary", OriginalReader.binary_target(tracker, context, tokens))
             else:
-                key = normal_key(tokens, {} if in_macro else values)
+                key = label_key(tokens, lines) or normal_key(tokens, {} if in_macro else values)
             if not in_macro and word == "includepath":
                 tracker.set_include_path(context, tokens)
             elif not in_macro:
@@ -980,6 +1004,9 @@ def check_lost(items, statements, matched, result):
         kind = next((k for k in LOST_KINDS if k in item.tags), None)
         if kind is None and any(ord(char) > 0xFF for text in item.key for char in text):
             kind = ENCODING
+        if kind is None and len(item.key) == 1 and item.key[0].endswith(":") and (
+                item.key[0][:-1],) in present:
+            kind = LABEL
         if kind is None:
             kind = ORDER if item.key in present else LOST
         result.fail(kind, "%s:%d: %s" % (item.path, item.line, " ".join(item.key)[:120]))

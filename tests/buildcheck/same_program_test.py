@@ -96,6 +96,16 @@ class SameProgramTest(unittest.TestCase):
             ("include merged in place",
              {"main.pb": 'a = 1\nXIncludeFile "lib/a.pbi"\nb = 2', "lib/a.pbi": "c = 3"},
              ["a = 1", "c = 3", "b = 2"], (), {}),
+            ("labels", {"main.pb": "Start:\nAgain: x = 1\nDataSection\nL: : Data.l 1 : Data.l 2\n"
+                                   "EndDataSection"},
+             ["Start:", "Again:", "x = 1", "DataSection", "L: : Data.l 1 : Data.l 2",
+              "EndDataSection"], (), {}),
+            ("keywords with a colon behind", {"main.pb": "Select a\nDefault: x = 1\nEndSelect\n"
+                                                 "If a : b = 1 : Else: c = 2 : EndIf"},
+             ["Select a", "Default", "x = 1", "EndSelect", "If a", "b = 1", "Else", "c = 2",
+              "EndIf"], (), {}),
+            ("label without its colon", {"main.pb": "Again: x = 1\nGoto Again"},
+             ["Again", "x = 1", "Goto Again"], (), {sp.LABEL: 1}),
             ("inline assembler line", {"main.pb": "! mov eax, 1 ; x : y\na = 1"},
              ["! mov eax, 1 ; x : y", "a = 1"], (), {}),
             ("text beyond U+00FF written as ?", {"main.pb": '\ufeffa$ = "\u2764"'},
