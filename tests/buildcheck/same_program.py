@@ -14,12 +14,14 @@ branch decided by these two constants alone (with Not, parentheses, = and <> aga
 condition is read on all its branches, on both sides alike.
 
 Both sides are compared statement by statement, on the same normal form: tokens without
-comments or white space, one statement per `:`, continued lines joined; `!` lines as their text.
-In each statement the file constants take the value they have where the statement stands
-(`#PB_Compiler_FilePath`, `#PB_Compiler_File`, `#PB_Compiler_Filename` as string literals,
-joined with the literals they are added to, `..` folded away; `#PB_Compiler_IsMainFile` and
-`#PB_Compiler_IsIncludeFile` as #True / #False), and an IncludeBinary statement becomes the
-file it names. So the output may write these as literals or expressions of its own place.
+comments or white space, one statement per `:`, continued lines joined, a label with its colon;
+`!` lines as their text. In each statement the file constants take the value they have where
+the statement stands (`#PB_Compiler_FilePath`, `#PB_Compiler_File`, `#PB_Compiler_Filename` as
+string literals; `#PB_Compiler_IsMainFile` and `#PB_Compiler_IsIncludeFile` as #True / #False;
+in macro bodies they stay text), string literals joined with `+` are folded into one, an
+absolute path in one is spelled with `/` and without `..` (a `Z:` drive as Wine's root), and
+an IncludeBinary statement becomes the file it names. So the output may write these as
+literals or as expressions of its own place.
 
 The checks:
 
@@ -116,8 +118,21 @@ def file_values(path, is_main):
     }
 
 
+_DRIVE_RE = re.compile(r"^[A-Za-z]:[\\/]")
+
+
+def unix_path(value):
+    """A path as Wine's Z: drive names it, with `/` for `\\`; other texts as they are."""
+    if _DRIVE_RE.match(value):
+        return value[2:].replace("\\", "/")
+    if value.startswith("/"):
+        return value.replace("\\", "/")
+    return value
+
+
 def _normal_literal(value):
     """A folded string: an absolute path loses its `..` and `.` parts (keeping its end)."""
+    value = unix_path(value)
     if value.startswith("/"):
         folded = os.path.normpath(value)
         if value.endswith("/") and not folded.endswith("/"):
@@ -128,25 +143,21 @@ def _normal_literal(value):
 
 def normal_key(tokens, values):
     """The normal form of a statement: its token texts, the file constants replaced by their
-    values; where a file name or path was put in, string literals joined with `+` are folded
-    into one."""
+    values, string literals joined with `+` folded into one, absolute paths in them in one
+    spelling (so the output may write a file's place as an expression or a literal)."""
     texts = []
     literals = []       # the string value of each token, or None
-    folding = False
     for token in tokens:
         replacement = values.get(token.low) if token.kind == CONST else None
         if replacement is None:
             texts.append(token.text)
             literals.append(pbsource.literal_text(token) if token.kind in (STR, ESTR) else None)
         elif replacement[0] == "s":
-            folding = True
-            texts.append('"%s"' % replacement[1])
+            texts.append(None)
             literals.append(replacement[1])
         else:
             texts.append(replacement[1])
             literals.append(None)
-    if not folding:
-        return tuple(texts)
     out = []
     index = 0
     while index < len(texts):
@@ -450,12 +461,16 @@ class OriginalReader(naive_merge.Merger):
         self.items.append(item)
 
     def binary_target(self, context, statement):
-        found, value = self.resolve(context, statement)
+        """The file an IncludeBinary statement names (lower case), or its text."""
+        value = self.argument(context, statement)
+        if value is None:
+            return context.raw(statement)
+        value = unix_path(value)
+        base = self.include_path or context.folder
+        found = self.finder.find(base, value)
         if found is not None:
             return os.path.realpath(found).lower()
-        if value == "cannot evaluate":
-            return context.raw(statement)
-        joined = self.finder.join(self.include_path or context.folder, value)
+        joined = self.finder.join(base, value)
         return os.path.normpath(joined).lower() if joined else value
 
     def include(self, context, statement, depth):
