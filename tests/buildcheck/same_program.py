@@ -181,12 +181,15 @@ LONE_WORDS = frozenset((
     "enddatasection", "enddeclaremodule", "endenumeration", "endif", "endimport",
     "endinterface", "endmacro", "endmodule", "endprocedure", "endselect", "endstructure",
     "endstructureunion", "endwith", "enumeration", "enumerationbinary", "forever", "next",
-    "procedurereturn", "repeat", "return", "structureunion", "wend"))
+    "procedurereturn", "repeat", "return", "structureunion", "wend", "enabledebugger",
+    "disabledebugger", "calldebugger", "enableasm", "disableasm", "fakereturn"))
 
 
-def label_key(tokens, lines):
-    """`Name:` for a label (a lone name with its colon right behind it), else None."""
-    if len(tokens) != 1 or tokens[0].kind != ID or tokens[0].low in LONE_WORDS:
+def label_key(tokens, lines, macros):
+    """`Name:` for a label (a lone name with its colon right behind it, not a keyword nor a
+    macro defined before), else None."""
+    if (len(tokens) != 1 or tokens[0].kind != ID or tokens[0].low in LONE_WORDS
+            or tokens[0].low in macros):
         return None
     token = tokens[0]
     after = lines[token.line - 1][token.end:token.end + 2]
@@ -354,6 +357,7 @@ class OriginalReader(naive_merge.Merger):
         self.counter = [0]
         self.open_procedure = None
         self.last_end = -1
+        self.macros = set()
 
     def read(self, main_path):
         main_path = os.path.abspath(main_path)
@@ -385,6 +389,8 @@ class OriginalReader(naive_merge.Merger):
         context.follow_macro(statement)
         word = keyword(statement)
         in_macro = context.in_macro and word != "macro"
+        if word == "macro" and len(statement) > 1:
+            self.macros.add(statement[1].low)
         decided_line = False
         if not in_macro and word in COMPILER_WORDS:
             decided_line = branches.directive(statement, word)
@@ -398,7 +404,7 @@ class OriginalReader(naive_merge.Merger):
         if word == "includebinary" and not in_macro:
             key = ("IncludeBinary", self.binary_target(context, statement))
         else:
-            key = label_key(statement, context.lines) or normal_key(
+            key = label_key(statement, context.lines, self.macros) or normal_key(
                 statement, {} if in_macro else values)
         item = Item(key, statement, context.path, statement[0].line)
         item.macro = in_macro
@@ -529,6 +535,7 @@ def read_output(path, home=None):
     tracker = naive_merge.Merger(home=home, warn=lambda message: None)
     context = naive_merge.FileContext(path, lines, pbsource.builtin_constants(path, home))
     branches = Branches(True, [0])
+    macros = set()
     statements = []
     for logical in pbsource.logical_lines(lines):
         where = blocks[logical.first - 1]
@@ -544,12 +551,15 @@ def read_output(path, home=None):
             context.follow_macro(tokens)
             word = keyword(tokens)
             in_macro = context.in_macro and word != "macro"
+            if word == "macro" and len(tokens) > 1:
+                macros.add(tokens[1].low)
             if not in_macro and word in COMPILER_WORDS:
                 branches.directive(tokens, word)
             if word == "includebinary" and not in_macro:
                 key = ("IncludeBinary", OriginalReader.binary_target(tracker, context, tokens))
             else:
-                key = label_key(tokens, lines) or normal_key(tokens, {} if in_macro else values)
+                key = (label_key(tokens, lines, macros)
+                       or normal_key(tokens, {} if in_macro else values))
             if not in_macro and word == "includepath":
                 tracker.set_include_path(context, tokens)
             elif not in_macro:
