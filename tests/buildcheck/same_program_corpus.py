@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Is the tool's output the same program as the original, for every main file of the corpus?
 
-    same_program_corpus.py [--keep] [--print-expected] CORPUS_DIR TOOL [EMULATOR...]
+    same_program_corpus.py [--keep] [--print-expected] [--outputs DIR] CORPUS_DIR TOOL
+                           [EMULATOR...]
 
 For each main file that CORPUS_DIR/MANIFEST.tsv lists, runs the tool as corpus_test.py does
 (output in a temporary folder) and compares the output with the original (same_program.py).
@@ -10,7 +11,9 @@ that fails is compared with EXPECTED_FAILURES: one that fails and is not listed,
 and passes now, makes the test fail (exit 1).
 
 --print-expected prints, after the run, the failures of this run as an EXPECTED_FAILURES table
-to paste over the one below (exit 0); --keep keeps the outputs.
+to paste over the one below (exit 0); --keep keeps the outputs. --outputs DIR takes the
+outputs (and logs) that `corpus_test.py --keep` left in DIR instead of running the tool again,
+where DIR holds them.
 """
 
 import os
@@ -60,10 +63,14 @@ class Totals(object):
         self.unexpected = []
 
 
-def check_main(command, main, folder):
-    """The same_program.Result for one main file."""
+def check_main(command, main, folder, earlier=None):
+    """The same_program.Result for one main file; earlier: the folder of an earlier run's
+    output of it, used when it is there."""
     result = same_program.Result()
-    output = os.path.join(folder, "Kel_" + os.path.basename(main))
+    name = "Kel_" + os.path.basename(main)
+    if earlier is not None and os.path.isfile(os.path.join(earlier, name + ".log")):
+        return same_program.check(main, os.path.join(earlier, name), result=result)
+    output = os.path.join(folder, name)
     failure = corpus_test.run_tool(command, main, output)
     if failure is not None:
         result.fail(same_program.TOOL, failure)
@@ -99,12 +106,13 @@ def print_result(label, result, found):
             print("    ... %d in all" % len(details))
 
 
-def run_all(command, mains, work):
+def run_all(command, mains, work, outputs=None):
     totals = Totals()
     for number, (label, path) in enumerate(mains, 1):
         folder = os.path.join(work, str(number))
         os.mkdir(folder)
-        result = check_main(command, path, folder)
+        earlier = os.path.join(outputs, str(number)) if outputs else None
+        result = check_main(command, path, folder, earlier)
         found = verdicts(label, result)
         totals.mains += 1
         totals.statements += result.statements
@@ -136,20 +144,24 @@ def expected_table(failing):
 
 def main(argv):
     keep = print_expected = False
-    while argv and argv[0] in ("--keep", "--print-expected"):
+    outputs = None
+    while argv and argv[0] in ("--keep", "--print-expected", "--outputs"):
         keep = keep or argv[0] == "--keep"
         print_expected = print_expected or argv[0] == "--print-expected"
+        if argv[0] == "--outputs" and len(argv) > 1:
+            outputs = argv[1]
+            argv = argv[1:]
         argv = argv[1:]
     if len(argv) < 2:
-        sys.stderr.write("usage: same_program_corpus.py [--keep] [--print-expected] CORPUS_DIR "
-                         "TOOL [EMULATOR...]\n")
+        sys.stderr.write("usage: same_program_corpus.py [--keep] [--print-expected] "
+                         "[--outputs DIR] CORPUS_DIR TOOL [EMULATOR...]\n")
         return 2
     corpus, tool = argv[0], os.path.abspath(argv[1])
     command = argv[2:] + [tool]
     mains = corpus_test.manifest_mains(corpus)
     work = tempfile.mkdtemp(prefix="kelvarin-sameprogram.")
     try:
-        totals = run_all(command, mains, work)
+        totals = run_all(command, mains, work, outputs)
     finally:
         if keep:
             print("outputs kept in " + work)

@@ -411,6 +411,13 @@ class CorpusRunTest(unittest.TestCase):
                 for part in parts:
                     self.assertIn(part, text)
 
+    def test_outputs_of_an_earlier_run(self):
+        self.write("earlier/2/Kel_bad.pb", ";{ Functions\nx = 1\ny = 2\n;}\n")
+        self.write("earlier/2/Kel_bad.pb.log", ";{ Removed Functions\n;}\n")
+        status, text = self.run_corpus({}, ["--outputs", os.path.join(self.dir, "earlier")])
+        self.assertEqual(status, 0, text)
+        self.assertIn("p/bad.pb: ok", text)
+
     def test_table_of_current_failures(self):
         status, text = self.run_corpus({}, ["--print-expected"])
         self.assertEqual(status, 0)
