@@ -16,6 +16,7 @@ outputs (and logs) that `corpus_test.py --keep` left in DIR instead of running t
 where DIR holds them.
 """
 
+import gc
 import os
 import shutil
 import sys
@@ -143,6 +144,16 @@ def expected_table(failing):
 
 
 def main(argv):
+    # Millions of tokens and statements, and no reference cycles among them: the collector's
+    # passes over them would take a third of the run.
+    gc.disable()
+    try:
+        return run(argv)
+    finally:
+        gc.enable()
+
+
+def run(argv):
     keep = print_expected = False
     outputs = None
     while argv and argv[0] in ("--keep", "--print-expected", "--outputs"):
