@@ -28,28 +28,31 @@ import corpus_test  # noqa: E402
 import same_program  # noqa: E402
 
 # (corpus folder / main file, failure kind): why the output is not yet the same program there.
+# One entry per kind a main file fails in, grouped by kind, so that a fix of the tool removes a
+# group; `--print-expected` prints the table of a run (with each kind's general reason).
 EXPECTED_FAILURES = {
     ('fantaisie-software__purebasic/CollectLanguage/CollectLanguage.pb',
      'Defined() answer changes'):
-        'a definition or Declare moved in front of a Defined() test',
+        'the front Declare of Language() answers Defined(Language, #PB_Procedure) in '
+        'Object_Base.pb',
     ('Dadido3__D3hex/Main.pb',
      'character beyond U+00FF replaced'):
-        'a character beyond U+00FF is not written as the source has it',
+        "About.pbi's box-drawing characters and the nodes' arrow are written as ?",
     ('LastLifeLeft__Inputify/Main.pb',
      'character beyond U+00FF replaced'):
-        'a character beyond U+00FF is not written as the source has it',
+        "the heart in the settings folder's name, arrows and a bullet are written as ?",
     ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb',
      'include demo block live'):
-        "an include's CompilerIf #PB_Compiler_IsMainFile block is compiled",
+        "TabBarGadget.pbi's EnableExplicit for its own tests is compiled",
     ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb',
      'procedure reached through a macro removed'):
-        'a procedure reached through a macro is removed',
+        'Macro MessageRequester makes every such call one of MessageRequesterSafe()',
     ('D-a-n-i-l-o__raylib-purebasic/examples/raygui/raygui_buttons.pb',
      'procedure reached through a macro removed'):
-        'a procedure reached through a macro is removed',
+        'RLAS(Name) names a removed wrapper procedure as the alias of an imported function',
     ('D-a-n-i-l-o__raylib-purebasic/examples/core/core_basic_window.pb',
      'procedure reached through a macro removed'):
-        'a procedure reached through a macro is removed',
+        'RLAS(Name) names a removed wrapper procedure as the alias of an imported function',
 }
 
 
@@ -101,6 +104,8 @@ def print_result(label, result, found):
     for kind, status, unexpected in found:
         details = result.failures.get(kind, [])
         print("  %s: %s, %d" % (kind, status, len(details)))
+        if (label, kind) in EXPECTED_FAILURES:
+            print("    why: " + EXPECTED_FAILURES[(label, kind)])
         for detail in details[:same_program.SHOWN_DETAILS]:
             print("    " + detail)
         if len(details) > same_program.SHOWN_DETAILS:
