@@ -44,15 +44,6 @@ EXPECTED_FAILURES = {
     ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb',
      'include demo block live'):
         "TabBarGadget.pbi's EnableExplicit for its own tests is compiled",
-    ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb',
-     'procedure reached through a macro removed'):
-        'Macro MessageRequester makes every such call one of MessageRequesterSafe()',
-    ('D-a-n-i-l-o__raylib-purebasic/examples/raygui/raygui_buttons.pb',
-     'procedure reached through a macro removed'):
-        'RLAS(Name) names a removed wrapper procedure as the alias of an imported function',
-    ('D-a-n-i-l-o__raylib-purebasic/examples/core/core_basic_window.pb',
-     'procedure reached through a macro removed'):
-        'RLAS(Name) names a removed wrapper procedure as the alias of an imported function',
 }
 
 
