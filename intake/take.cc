@@ -8,11 +8,12 @@ namespace intake {
 
 namespace {
 
-// An IncludeBinary goes to the code as it is to stand in the output (intake/include_binary.h).
+// An IncludeBinary goes to the code as written, with a note of the file it names, which the
+// writer names from the output's place.
 void AppendIncludeBinary(const ReadTarget& to, const SourceFile& source,
                          std::string_view statement) {
-  std::string scratch;
-  to.model.CodeLines.Append(IncludeBinaryForOutput(statement, to.state, FileOf(source), scratch));
+  to.model.CodeLines.Append(statement);
+  NoteIncludeBinaries(to.model, to.state, FileOf(source), statement);
 }
 
 void CloseBlock(ReadState& state) {
