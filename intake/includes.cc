@@ -171,7 +171,7 @@ void TakeIncludePath(ReadState& state, std::string_view statement, const Stateme
   const std::string_view argument = ArgumentOf(statement, kIncludePathLength);
   if (IsPlainLiteral(argument)) {
     const std::string folder = PlainIncludePathFolder(statement);
-    state.includeBase = IncludeBaseFor(folder, file.folder, state.mainFolder);
+    state.includeBase = IncludeBaseAfter(statement, file.folder, state.mainFolder);
     state.includePathInForce = !model::Trim(folder).empty();
     SetOutputIncludePath(state, {folder, {}}, true);
     return;

@@ -55,10 +55,8 @@ void TakeMacroStatement(const ReadTarget& to, std::string_view statement) {
 void TakeCode(const ReadTarget& to, std::string_view statement) {
   model::AnalysisModel& model = to.model;
   model.CodeLines.Append(statement);
-  if (MayBeProcedureHeader(statement) && ParseProcedureHeader(model, statement)) {
-    const ReadState& state = to.state;
-    model.Procedures.back().headerInPlace =
-        state.blockDepth > 0 || NamesInPlace(statement, state.inPlaceNames);
+  if (MayBeProcedureHeader(statement)) {
+    (void)ParseProcedureHeader(model, statement, to.state.blockDepth, to.state.inPlaceNames);
   }
 }
 
