@@ -1,6 +1,6 @@
 #include "intake/includes.h"
 
-#include "intake/path_text.h"
+#include "model/path_text.h"
 #include "model/text.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
@@ -69,31 +69,23 @@ std::string IncludeBaseFor(std::string_view folder, std::string_view fileFolder,
   if (named.empty()) {
     return std::string(driverBase);
   }
-  std::string base =
-      IsAbsolutePath(named) ? std::string(named) : std::string(fileFolder) + std::string(named);
+  std::string base = model::IsAbsolutePath(named) ? std::string(named)
+                                                  : std::string(fileFolder) + std::string(named);
   if (base.back() != '\\' && base.back() != '/') {
     base += '\\';
   }
   return base;
 }
 
-// The IncludePath in force on the output's side after a statement that names `folder` there;
-// `known` is false when its argument cannot be evaluated there. Such a folder is in force all
-// the same, somewhere the reader cannot tell.
-void SetOutputIncludePath(ReadState& state, std::string_view folder, bool known) {
-  std::string_view named = model::Trim(folder);
-  if (known && named.empty()) {
-    state.outputIncludePath = false;
-    state.outputIncludeBase.clear();
-    return;
-  }
-  state.outputIncludePath = true;
-  state.outputIncludeBase.clear();
-  if (known && !state.outputFolder.empty()) {
-    const std::string base =
-        IsAbsolutePath(named) ? std::string(named) : state.outputFolder + std::string(named);
-    state.outputIncludeBase = NormalPath(base + state.separator, state.separator);
-  }
+// Notes the IncludePath in force on the output's side after a statement that names `folder`
+// there; `known` is false when its argument cannot be evaluated there. Such a folder is in
+// force all the same, somewhere the writer cannot tell. Whether the folder is empty (no
+// IncludePath in force) may depend on the output's place, so the writer decides it.
+void SetOutputIncludePath(ReadState& state, model::OutputSideText folder, bool known) {
+  model::OutputIncludePath& there = state.outputIncludePath;
+  there.seen = true;
+  there.known = known;
+  there.folder = known ? std::move(folder) : model::OutputSideText{};
 }
 
 }  // namespace
@@ -104,7 +96,7 @@ void SetOutputIncludePath(ReadState& state, std::string_view folder, bool known)
 // files include their neighbours would otherwise lose those files.
 std::string PlaceIncludePath(const std::string& includeBase, std::string_view written,
                              std::string_view includerFolder) {
-  if (IsAbsolutePath(written)) {
+  if (model::IsAbsolutePath(written)) {
     return std::string(written);
   }
   std::string path = includeBase + std::string(written);
@@ -119,7 +111,7 @@ std::string PlaceIncludePath(const std::string& includeBase, std::string_view wr
 
 std::string CompilerLookupPath(const ReadState& state, std::string_view written,
                                std::string_view fileFolder) {
-  if (IsAbsolutePath(written)) {
+  if (model::IsAbsolutePath(written)) {
     return std::string(written);
   }
   return (state.includePathInForce ? state.includeBase : std::string(fileFolder)) +
@@ -179,9 +171,9 @@ void TakeIncludePath(ReadState& state, std::string_view statement, const Stateme
   const std::string_view argument = ArgumentOf(statement, kIncludePathLength);
   if (IsPlainLiteral(argument)) {
     const std::string folder = PlainIncludePathFolder(statement);
-    state.includeBase = IncludeBaseFor(folder, file.folder, state.mainFolder);
+    state.includeBase = IncludeBaseAfter(statement, file.folder, state.mainFolder);
     state.includePathInForce = !model::Trim(folder).empty();
-    SetOutputIncludePath(state, folder, true);
+    SetOutputIncludePath(state, {folder, {}}, true);
     return;
   }
   const Evaluation here = EvaluateArgument(argument, PlaceIn(state, file), state.constants);
@@ -191,11 +183,11 @@ void TakeIncludePath(ReadState& state, std::string_view statement, const Stateme
   } else {
     ReportUnevaluated(state, file, statement, here, "IncludePath skipped");
   }
-  const Evaluation there = EvaluateArgument(argument, OutputPlace(state), state.constants);
-  SetOutputIncludePath(state, there.text, there.ok);
+  Evaluation there = EvaluateArgument(argument, OutputSidePlace(state), state.constants);
+  SetOutputIncludePath(state, {std::move(there.text), std::move(there.marks)}, there.ok);
 }
 
-ReadState RunReadState(const std::string& sourcePath, const std::string& outputPath) {
+ReadState RunReadState(const std::string& sourcePath) {
   ReadState state{std::string(model::DirectoryPart(sourcePath))};
   state.currentFolder = platform::CurrentFolder();
   state.separator = platform::PathSeparator();
@@ -207,15 +199,11 @@ ReadState RunReadState(const std::string& sourcePath, const std::string& outputP
     state.hasHome = true;
     state.home = home;
   }
-  if (!outputPath.empty()) {
-    state.outputFile = CompilerPath(state, outputPath);
-    state.outputFolder = std::string(model::DirectoryPart(state.outputFile));
-  }
   return state;
 }
 
 std::string CompilerPath(const ReadState& state, std::string_view path) {
-  return NormalPath(AbsolutePath(path, state.currentFolder), state.separator);
+  return model::NormalPath(model::AbsolutePath(path, state.currentFolder), state.separator);
 }
 
 namespace {
@@ -231,8 +219,8 @@ CompilerPlace PlaceIn(const ReadState& state, const StatementFile& file) {
   return PlaceOf(state, file.compilerFile, file.compilerFolder);
 }
 
-CompilerPlace OutputPlace(const ReadState& state) {
-  return PlaceOf(state, state.outputFile, state.outputFolder);
+CompilerPlace OutputSidePlace(const ReadState& state) {
+  return PlaceOf(state, {}, {});
 }
 
 void ReportUnevaluated(const ReadState& state, const StatementFile& file,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/declares.h"
+#include "output/include_binary.h"
 #include "output/input_guard.h"
 #include "platform/platform.h"
 #include "report/console.h"
@@ -75,10 +76,14 @@ class LineBatch {
   }
   void Add(std::string_view line) { End(Put(Room(line.size()), line)); }
   // Adds every text of the list, as many at a time as the buffer holds.
-  void AddAll(const model::TextList& lines) {
-    for (auto at = lines.begin(); at != lines.end();) {
+  void AddAll(const model::TextList& lines) { AddRange(lines, lines.begin(), lines.end()); }
+  // Adds the texts of the list from `from` up to `to`, `to` not included.
+  void AddRange(const model::TextList& lines, model::TextList::Iterator from,
+                model::TextList::Iterator to) {
+    for (auto at = from; at != to;) {
       std::size_t put = 0;
-      const auto next = lines.PutTexts(at, text_.data() + used_, text_.size() - used_, kCrLf, put);
+      const auto next =
+          lines.PutTexts(at, to, text_.data() + used_, text_.size() - used_, kCrLf, put);
       if (next != at) {
         used_ += put;
         at = next;
@@ -116,6 +121,21 @@ class LineBatch {
 void WriteBlock(LineBatch& lines, const char* title, const model::TextList& texts) {
   lines.Add(title);
   lines.AddAll(texts);
+  lines.Add(";}");
+}
+
+// The code lines, each statement in `rewritten` (in the order of CodeLines) as it says.
+void WriteCode(LineBatch& lines, const model::TextList& code,
+               const std::vector<RewrittenStatement>& rewritten) {
+  lines.Add(";{ Functions");
+  auto at = code.begin();
+  for (const RewrittenStatement& statement : rewritten) {
+    auto stop = code.AtPlace(statement.place);
+    lines.AddRange(code, at, stop);
+    lines.Add(statement.text);
+    at = ++stop;
+  }
+  lines.AddRange(code, at, code.end());
   lines.Add(";}");
 }
 
@@ -176,7 +196,7 @@ void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
 }
 
 bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePath,
-                 const std::string& outputPath) {
+                 const std::string& outputPath, const std::vector<RewrittenStatement>& rewritten) {
   const textio::TextFormat format = model.textFormat;
   int file = Create(model, sourcePath, outputPath);
   if (file == 0) {
@@ -202,7 +222,7 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
       }
       lines.Add(";}");
     }
-    WriteBlock(lines, ";{ Functions", model.CodeLines);
+    WriteCode(lines, model.CodeLines, rewritten);
   }
   return Finish(file, outputPath);
 }
@@ -257,8 +277,10 @@ char* PutDeclarationLine(char* at, const model::ProcedureRecord& record) {
 
 bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath) {
+  // Worked out before either file is made: the output's place decides, not its contents.
+  const std::vector<RewrittenStatement> rewritten = IncludeBinariesForOutput(model, outputPath);
   WriteLog(model, sourcePath, outputPath + ".log");
-  return WriteSource(model, sourcePath, outputPath);
+  return WriteSource(model, sourcePath, outputPath, rewritten);
 }
 
 }  // namespace output

@@ -10,7 +10,8 @@
 namespace output {
 
 // Writes the log (outputPath + ".log"), prints the "Removed: " line when the log could be
-// created, then writes the output file; every line in the model's text format with CR LF.
+// created, then writes the output file; every line in the model's text format with CR LF. An
+// IncludeBinary is written to name its file from the output's place (output/include_binary.h).
 // A file that cannot be created or written, or that is one of the input files (which is
 // never written over), is reported on standard error; the other file is still written.
 // True when the output file was written whole.
