@@ -407,6 +407,14 @@ int OpenForUpdate(const std::string& path) {
   return Register(platform::OpenForUpdate(path), Mode::kWrite);
 }
 
+int CreateFresh(const std::string& target, platform::FreshFile& fresh) {
+  const int file = Register(platform::CreateFresh(target, fresh), Mode::kWrite);
+  if (file == 0) {
+    platform::RemoveFresh(fresh);
+  }
+  return file;
+}
+
 bool Close(int file, std::string* reason) {
   platform::LockFiles();
   BufferedFile* f = Get(file);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "textio/text_format.h"
 
 namespace textio {
@@ -23,6 +24,8 @@ constexpr std::size_t kBlockSize = KELVARIN_TEXT_BLOCK_SIZE;
 [[nodiscard]] int OpenForReading(const std::string& path);
 [[nodiscard]] int CreateForWriting(const std::string& path);  // an existing file is emptied
 [[nodiscard]] int OpenForUpdate(const std::string& path);     // created when missing
+// A fresh file that replaces `target` once written whole (see platform::CreateFresh).
+[[nodiscard]] int CreateFresh(const std::string& target, platform::FreshFile& fresh);
 
 // Writes out what is pending and releases the file. False when this or any earlier write to
 // the file failed; `reason` then receives the system's reason for the first failure.
