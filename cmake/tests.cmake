@@ -82,7 +82,7 @@ endif()
 
 # Hostile end-to-end tests (FIFOs, devices, signals, very large files): Linux hosts only.
 if(NOT CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  foreach(name binary_source include_chains fifo_and_device_sources bad_outputs sighup)
+  foreach(name binary_source include_chains fifo_and_device_sources bad_outputs cut_writes)
     add_test(NAME hostile.${name}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/hostile/${name}.sh $<TARGET_FILE:kelvarin>)
   endforeach()

@@ -38,6 +38,7 @@ struct ReadContext {
   // Threads reading now: this one and the second halves under way (see Note: halves on demand).
   std::atomic<int> readers{1};
   const int processors = platform::ProcessorCount();
+  bool mainUnread = false;  // the main file could not be read, or not to its end
 };
 
 // One file being read. Its block state is its own: an include starts with every flag off and
@@ -56,9 +57,10 @@ struct SourceFile {
 
 void ReadFile(ReadContext& context, const std::string& path, const std::string* includer);
 
-void ReportUnreadable(const std::string& path, const std::string* includer,
+void ReportUnreadable(ReadContext& context, const std::string& path, const std::string* includer,
                       const std::string& reason) {
   if (includer == nullptr) {
+    context.mainUnread = true;
     report::ReportError("cannot read " + report::Quoted(path) + ": " + reason);
   } else {
     report::ReportWarning(*includer + ": cannot read include " + report::Quoted(path) + ": " +
@@ -513,7 +515,7 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   const std::int64_t size = platform::FileSize(path);
   const std::string reason = UnreadableReason(path, size);
   if (!reason.empty()) {
-    ReportUnreadable(path, includer, reason);
+    ReportUnreadable(context, path, includer, reason);
     return;
   }
   if (size == 0) {
@@ -546,7 +548,7 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   }
   const int file = textio::OpenForReading(path);
   if (file == 0) {
-    ReportUnreadable(path, includer, platform::LastErrorText());
+    ReportUnreadable(context, path, includer, platform::LastErrorText());
     return;
   }
   context.chain.push_back(id);
@@ -562,7 +564,7 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   std::string failure;
   if (!textio::Close(file, &failure)) {
     // A read that broke off mid-file leaves the model short of its later statements.
-    ReportUnreadable(path, includer, failure);
+    ReportUnreadable(context, path, includer, failure);
   } else if (includer == nullptr && source.format != textio::TextFormat::Utf16Le) {
     // Read to its end: in an 8-bit format every zero byte ended a line.
     context.model.mainLength = progress.bytesRead;
@@ -573,10 +575,11 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
 
 }  // namespace
 
-void ReadSource(model::AnalysisModel& model, ReadState& state, const std::string& path,
+bool ReadSource(model::AnalysisModel& model, ReadState& state, const std::string& path,
                 const ReadLimits& limits) {
   ReadContext context(model, state, limits);
   ReadFile(context, path, nullptr);
+  return !context.mainUnread;
 }
 
 }  // namespace intake

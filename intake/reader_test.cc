@@ -63,7 +63,7 @@ std::string Read(model::AnalysisModel& model, const std::string& path,
   }
   ReadState& used = after != nullptr ? *after : state;
   testing::internal::CaptureStderr();
-  ReadSource(model, used, path, limits);
+  (void)ReadSource(model, used, path, limits);
   return testing::internal::GetCapturedStderr();
 }
 
@@ -608,7 +608,7 @@ TEST(Reader, FollowsPathsBuiltFromConstants) {
   model::AnalysisModel model;
   ReadState state = RunReadState(main, dir.path() + "Kel_main.pb");
   testing::internal::CaptureStderr();
-  ReadSource(model, state, main);
+  (void)ReadSource(model, state, main);
   EXPECT_EQ("kelvarin: warning: " + main +
                 ": cannot evaluate '#Later' in 'IncludeFile #Later + \"x.pbi\"', include skipped\n",
             testing::internal::GetCapturedStderr());

@@ -35,6 +35,11 @@ void ReportError(const std::string& message) {
   exitCode = 1;
 }
 
+void ReportUsageError(const std::string& message) {
+  platform::ErrorWrite("kelvarin: " + OneLine(message));
+  exitCode = 2;
+}
+
 void ReportWarning(const std::string& message) {
   platform::ErrorWrite("kelvarin: warning: " + OneLine(message));
 }

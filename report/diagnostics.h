@@ -9,9 +9,11 @@ namespace report {
 
 // "kelvarin: <message>"; the run ends with exit code 1.
 void ReportError(const std::string& message);
+// "kelvarin: <message>" about the command line; the exit code is 2.
+void ReportUsageError(const std::string& message);
 // "kelvarin: warning: <message>"; the exit code is unchanged.
 void ReportWarning(const std::string& message);
-// 0, or 1 once an error was reported.
+// 0, 1 once an error was reported, 2 after an error on the command line.
 [[nodiscard]] int ExitCode();
 
 // "'path': reason", the usual way of naming a file and what went wrong with it.

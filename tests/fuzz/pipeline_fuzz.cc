@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(::dup2(scratch.errorCapture, 2) == 2);
   {
     model::AnalysisModel model;
-    app::RunAnalysis(model, {scratch.project + "main.pb", scratch.out + "Kel_main.pb"});
+    (void)app::RunAnalysis(model, {scratch.project + "main.pb", scratch.out + "Kel_main.pb"});
   }
   Check(::dup2(scratch.realError, 2) == 2);
   CheckDiagnostics(Slurp(fuzzfiles::ScratchDir() + "stderr"));

@@ -1,46 +1,67 @@
 #!/usr/bin/env bash
-# SIGHUP (the console closing) while the output is being written: the process ends by the
-# signal, the bytes written so far are a prefix of the full output, the log that was finished
-# before is whole, no other file appears and the source is unchanged.
+# A signal or a full disk while the output is being written: the process ends (by the signal,
+# or with exit code 1 and the reason told), the output and the log that were there before stay
+# as they were, byte for byte, and nothing else is left beside them.
 . "$(dirname "$0")/lib.sh"
+
+make_source() {  # lines
+  yes 'x = "0123456789012345678901234567890123456789012345678901234567890123456789" : y = x' |
+    head -n "$1" > "$work/main.pb"
+}
+old_files() {
+  printf 'old output\r\n' > "$work/Kel_main.pb"
+  printf 'old log\r\n' > "$work/Kel_main.pb.log"
+}
+# The fresh output that is being written, once it holds a byte.
+fresh_output() {
+  find "$work" -maxdepth 1 -name '.Kel_main.pb.kel*' -size +0 | grep -q .
+}
 
 # The signal is sent once the output has begun. On a loaded machine the run may get to the end
 # of its output before the signal arrives; then the source is made three times longer and the
 # run tried again.
-lines=1000000
-for attempt in 1 2 3; do
-  yes 'x = "0123456789012345678901234567890123456789012345678901234567890123456789" : y = x' |
-    head -n "$lines" > "$work/main.pb"
-  run_tool "$work" main.pb
-  expect_rc 0 "full run"
-  mv "$work/Kel_main.pb" "$work/.run/full.pb"
-  mv "$work/Kel_main.pb.log" "$work/.run/full.pb.log"
-  full_size=$(stat -c %s "$work/.run/full.pb")
-  before=$(snapshot "$work")
-
-  (cd "$work" && exec "$tool" main.pb < /dev/null > "$work/.run/stdout" 2> "$work/.run/stderr") &
-  pid=$!
-  while [ ! -s "$work/Kel_main.pb" ] && kill -0 "$pid" 2> /dev/null; do
-    :
+for signal in HUP TERM; do
+  lines=300000
+  for attempt in 1 2 3; do
+    make_source "$lines"
+    old_files
+    before=$(snapshot "$work")
+    (cd "$work" && exec "$tool" main.pb < /dev/null > "$work/.run/stdout" 2> "$work/.run/stderr") &
+    pid=$!
+    while ! fresh_output && kill -0 "$pid" 2> /dev/null; do
+      :
+    done
+    kill -"$signal" "$pid" 2> /dev/null
+    wait "$pid"
+    rc=$?
+    [ $rc -ne 0 ] && break
+    echo "SIG$signal, attempt $attempt: the run was done before the signal came"
+    [ $attempt -eq 3 ] && fail "SIG$signal came after the run"
+    lines=$((lines * 3))
   done
-  kill -HUP "$pid" 2> /dev/null
-  wait "$pid"
-  rc=$?
-  cut_size=$(stat -c %s "$work/Kel_main.pb")
-  [ $rc -ne 0 ] && [ "$cut_size" -lt "$full_size" ] && break
-  echo "attempt $attempt: the output was whole before the signal came"
-  [ $attempt -eq 3 ] && fail "the signal came after the output was written"
-  rm -f "$work/Kel_main.pb" "$work/Kel_main.pb.log"
-  lines=$((lines * 3))
+  expect_rc $((128 + $(kill -l "$signal"))) "SIG$signal while writing"
+  [ -s "$work/.run/stderr" ] && { fail "diagnostics on SIG$signal:"; cat "$work/.run/stderr"; }
+  [ "$(snapshot "$work")" = "$before" ] || fail "SIG$signal: a file changed or was left behind"
 done
-expect_rc 129 "SIGHUP while writing"
-[ -s "$work/.run/stderr" ] && { fail "diagnostics on SIGHUP:"; cat "$work/.run/stderr"; }
-mv "$work/Kel_main.pb" "$work/.run/cut.pb"
-mv "$work/Kel_main.pb.log" "$work/.run/cut.pb.log"
-[ "$(snapshot "$work")" = "$before" ] || fail "a file changed or appeared beside the source"
 
-echo "cut after $cut_size of $full_size bytes"
-cmp -s -n "$cut_size" "$work/.run/cut.pb" "$work/.run/full.pb" ||
-  fail "the cut output is no prefix of the full output"
-cmp -s "$work/.run/cut.pb.log" "$work/.run/full.pb.log" || fail "the log is not whole"
+# A file size limit: ignored, writes beyond it fail as on a full disk; else its signal ends the
+# process.
+make_source 50000
+old_files
+before=$(snapshot "$work")
+(cd "$work" && ulimit -f 1000 && trap '' XFSZ &&
+  exec "$tool" main.pb < /dev/null > "$work/.run/stdout" 2> "$work/.run/stderr")
+rc=$?
+expect_rc 1 "a full disk"
+err_file=$work/.run/stderr
+expect_stderr "^kelvarin: cannot write 'Kel_main\.pb': File too large$" "a full disk"
+out_file=$work/.run/stdout
+check_transcript
+[ "$(snapshot "$work")" = "$before" ] || fail "a full disk: a file changed or was left behind"
+
+(cd "$work" && ulimit -f 1000 &&
+  exec "$tool" main.pb < /dev/null > "$work/.run/stdout" 2> "$work/.run/stderr")
+rc=$?
+expect_rc $((128 + $(kill -l XFSZ))) "SIGXFSZ while writing"
+[ "$(snapshot "$work")" = "$before" ] || fail "SIGXFSZ: a file changed or was left behind"
 finish
