@@ -170,9 +170,10 @@ TEST_F(IncludeBinaryForOutputTest, LeavesWhatItCannotEvaluateAndSaysSo) {
   std::string warnings;
   EXPECT_EQ("Pic: : IncludeBinary #Gone + \"a.png\"",
             ForOutput("Pic: : IncludeBinary #Gone + \"a.png\"", &warnings));
-  EXPECT_EQ("kelvarin: warning: " + gfx +
-                ": cannot evaluate '#Gone' in 'IncludeBinary #Gone + \"a.png\"', IncludeBinary "
-                "left as written\n",
+  // The file as the user would write it: below the current folder, relative to it.
+  EXPECT_EQ(std::string("sub") + platform::PathSeparator() +
+                "gfx.pbi: warning: IncludeBinary #Gone + \"a.png\": cannot evaluate "
+                "'#Gone', IncludeBinary left as written\n",
             warnings);
 }
 

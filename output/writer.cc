@@ -191,6 +191,25 @@ void WriteSource(const model::AnalysisModel& model, int file) {
   }
 }
 
+// The output first: when the log cannot follow it, the output at least is whole.
+bool PutBothInPlace(Written& written, const std::string& outputPath) {
+  if (!platform::PutFreshInPlace(written.output)) {
+    report::ReportError("cannot replace " + report::Quoted(outputPath) + ": " +
+                        platform::LastErrorText());
+    Discard(written);
+    return false;
+  }
+  written.output = {};
+  if (!platform::PutFreshInPlace(written.log)) {
+    report::ReportError("cannot replace " + report::Quoted(outputPath + ".log") + ": " +
+                        platform::LastErrorText());
+    Discard(written);
+    return false;
+  }
+  written.log = {};
+  return true;
+}
+
 }  // namespace
 
 char* PutFixedWidth(char* at, std::int64_t number, std::size_t width) {
@@ -277,22 +296,10 @@ Written WriteOutput(const model::AnalysisModel& model, const std::string& source
 }
 
 bool PutInPlace(Written& written, const std::string& outputPath) {
-  // The output first: when the log cannot follow it, the output at least is whole.
-  if (!platform::PutFreshInPlace(written.output)) {
-    report::ReportError("cannot replace " + report::Quoted(outputPath) + ": " +
-                        platform::LastErrorText());
-    Discard(written);
-    return false;
-  }
-  written.output = {};
-  if (!platform::PutFreshInPlace(written.log)) {
-    report::ReportError("cannot replace " + report::Quoted(outputPath + ".log") + ": " +
-                        platform::LastErrorText());
-    Discard(written);
-    return false;
-  }
-  written.log = {};
-  return true;
+  platform::BeginReplacing();
+  const bool done = PutBothInPlace(written, outputPath);
+  platform::EndReplacing();
+  return done;
 }
 
 void Discard(Written& written) {

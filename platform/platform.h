@@ -48,6 +48,11 @@ void InstallCloseHandler(void (*onClose)());
 // way finishes before the files are flushed, and no write starts after.
 void LockFiles();
 void UnlockFiles();
+// Holds off the close handler and the signals that end the process while fresh files are put
+// in place together (see CreateFresh): one that comes meanwhile acts at EndReplacing, so that
+// either all of them are in place or none.
+void BeginReplacing();
+void EndReplacing();
 
 // ---- Files -----------------------------------------------------------------------------------
 

@@ -59,6 +59,10 @@ bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero);
 // them; -1 when no line ends within the `within` bytes from `offset` on. Like ReadAt, it leaves
 // the file to be read on with SkipTo.
 [[nodiscard]] std::int64_t NextLineStart(int file, std::int64_t offset, std::size_t within);
+// The 1-based number of the line of the file at `path` that begins at byte `offset`, lines
+// counted as ReadNextLine reads them; 0 when the file cannot be read that far. Asked for
+// offsets that grow, it reads each file once: it goes on from the offset asked before.
+[[nodiscard]] std::int64_t LineNumberAt(const std::string& path, std::int64_t offset);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, TextFormat format);
 // Writes lines of 8-bit text, each ended with CR LF, in the format, with one taking of the files

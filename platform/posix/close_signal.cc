@@ -37,7 +37,15 @@ void RemoveKept() {
   }
 }
 
+// A signal that came while files were put in place, to act when they are.
+std::atomic<bool> replacing{false};
+std::atomic<int> deferred{0};
+
 extern "C" void OnEndingSignal(int sig) {
+  if (replacing.load()) {
+    deferred.store(sig);
+    return;  // SA_RESETHAND has put back the default action, for EndReplacing to raise
+  }
   RemoveKept();
   // SA_RESETHAND has put back the default action, and SA_NODEFER lets it act at once.
   ::raise(sig);
@@ -108,6 +116,20 @@ void InstallCloseHandler(void (*onClose)()) {
   pthread_t thread;
   if (pthread_create(&thread, nullptr, WaitForHangup, nullptr) == 0) {
     pthread_detach(thread);
+  }
+}
+
+void BeginReplacing() {
+  pthread_mutex_lock(&filesLock);
+  replacing.store(true);
+}
+
+void EndReplacing() {
+  replacing.store(false);
+  pthread_mutex_unlock(&filesLock);
+  if (const int sig = deferred.exchange(0); sig != 0) {
+    RemoveKept();
+    ::raise(sig);
   }
 }
 

@@ -132,8 +132,10 @@ void CheckDiagnostics(const std::string& captured) {
   while (at < captured.size()) {
     std::size_t end = captured.find('\n', at);
     Check(end != std::string::npos);
-    Check(captured.compare(at, 10, "kelvarin: ") == 0);
-    Check(captured.find('\'', at) < end);  // the file is named
+    // "kelvarin: " and a quoted file, or a place in a source: "file:line: warning: ".
+    const bool placed = captured.find(": warning: ", at) < end;
+    Check(placed || captured.compare(at, 10, "kelvarin: ") == 0);
+    Check(placed || captured.find('\'', at) < end);
     at = end + 1;
   }
 }

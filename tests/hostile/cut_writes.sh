@@ -34,7 +34,8 @@ for signal in HUP TERM; do
     kill -"$signal" "$pid" 2> /dev/null
     wait "$pid"
     rc=$?
-    [ $rc -ne 0 ] && break
+    # A signal that comes while the files are put in place acts once both are.
+    [ $rc -ne 0 ] && grep -q '^old output' "$work/Kel_main.pb" && break
     echo "SIG$signal, attempt $attempt: the run was done before the signal came"
     [ $attempt -eq 3 ] && fail "SIG$signal came after the run"
     lines=$((lines * 3))
