@@ -21,7 +21,7 @@ fresh_output() {
 # of its output before the signal arrives; then the source is made three times longer and the
 # run tried again.
 for signal in HUP TERM; do
-  lines=300000
+  lines=500000
   for attempt in 1 2 3; do
     make_source "$lines"
     old_files
