@@ -83,10 +83,6 @@ std::wstring SystemPath(const std::string& path) {
   const std::wstring full = FullForm(wide);
   return full.size() < kShortPath ? wide : Extended(full);
 }
-return Extended(full);
-}
-return Extended(FullForm(wide));
-}
 
 int ToHandle(HANDLE system) {
   if (system == INVALID_HANDLE_VALUE) {
