@@ -76,10 +76,10 @@ package() {
   pack mingw-release windows-x64 Kelvarin.exe && pack release linux-x64 kelvarin
 }
 
-# The example project through both builds, and a project whose include and output lie in a
-# folder deeper than the classic Windows limit of 260 characters: the Windows tool's
-# transcript (redirected, so with LF line ends), standard error, exit code, output and log must
-# equal the Linux tool's byte for byte.
+# The example project through both builds, and a project that lies in a folder deeper than the
+# classic Windows limit of 260 characters, read, written and replaced there: the Windows
+# tool's transcript (redirected, so with LF line ends), standard error, exit code, output and
+# log must equal the Linux tool's byte for byte.
 same_as_linux() {
   local dir=build/mingw-release/same-as-linux failed=0 wine_run=$PWD/tests/windows/wine_run.sh
   local deep=long-folder-name-to-pass-the-classic-limit-of-windows-paths
@@ -88,20 +88,21 @@ same_as_linux() {
   for side in linux windows; do
     mkdir -p "$dir/$side/demo" "$dir/$side/long/$deep"
     cp -a examples/demo/. "$dir/$side/demo/"
-    printf 'XIncludeFile "%s/part.pbi"\r\nPart()\r\n' "$deep" > "$dir/$side/long/main.pb"
+    printf 'XIncludeFile "part.pbi"\r\nPart()\r\n' > "$dir/$side/long/$deep/main.pb"
     printf 'Procedure Part()\r\nEndProcedure\r\nProcedure Unused()\r\nEndProcedure\r\n' \
       > "$dir/$side/long/$deep/part.pbi"
+    printf 'old\r\n' > "$dir/$side/long/$deep/Kel_main.pb"
   done
-  run_side() {  # side project tool-command...
-    local side=$1 project=$2 out=$3
+  run_side() {  # side project source tool-command...
+    local side=$1 project=$2 source=$3
     shift 3
-    (cd "$dir/$side/$project" && "$@" main.pb $out < /dev/null > console.txt 2> stderr.txt
+    (cd "$dir/$side/$project" && "$@" "$source" < /dev/null > console.txt 2> stderr.txt
       echo $? > exit_code)
   }
-  run_side linux demo "" ../../../../release/kelvarin
-  run_side windows demo "" "$wine_run" ../../../Kelvarin.exe
-  run_side linux long "$deep/Kel_main.pb" ../../../../release/kelvarin
-  run_side windows long "$deep/Kel_main.pb" "$wine_run" ../../../Kelvarin.exe
+  run_side linux demo main.pb ../../../../release/kelvarin
+  run_side windows demo main.pb "$wine_run" ../../../Kelvarin.exe
+  run_side linux long "$deep/main.pb" ../../../../release/kelvarin
+  run_side windows long "$deep/main.pb" "$wine_run" ../../../Kelvarin.exe
   for f in demo/{console.txt,stderr.txt,exit_code,Kel_main.pb,Kel_main.pb.log} \
     long/{console.txt,stderr.txt,exit_code} "long/$deep/Kel_main.pb" "long/$deep/Kel_main.pb.log"; do
     if ! cmp "$dir/linux/$f" "$dir/windows/$f"; then
