@@ -60,7 +60,7 @@ void InstallEndingSignals() {
     struct sigaction act {};
     act.sa_handler = OnEndingSignal;
     sigemptyset(&act.sa_mask);
-    act.sa_flags = SA_RESETHAND | SA_NODEFER;
+    act.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
     ::sigaction(sig, &act, nullptr);
   }
 }
