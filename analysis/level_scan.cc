@@ -17,7 +17,6 @@
 #include "model/page_allocator.h"
 #include "model/text.h"
 #include "platform/platform.h"
-#include "report/console.h"
 
 namespace analysis {
 
@@ -719,21 +718,17 @@ std::int32_t CountCalls(model::AnalysisModel& model, const ProcedureIndex& index
   return AddCapped(0, batch.Flush());
 }
 
-void ScanLevels(model::AnalysisModel& model) {
-  model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
-  if (model.procedureCount == 0) {
-    return;
+std::int32_t ScanLevels(model::AnalysisModel& model) {
+  if (model.procedureCount < 1) {
+    return 0;
   }
   ProcedureIndex index = IndexProcedures(model);
   Tally tally;  // for the scans split in two, sized at its first use
-  report::Print("Do PreScan..");
   MarkEntryPoints(model);
   std::vector<Stretch> mainCode = MainCode(model);
   MainCodeMacros macros = FindMacros(model, index, mainCode);
   index.macroUses = std::move(macros.uses);
   PreScan(model, index, std::move(mainCode), macros, tally);
-  report::PrintLine("done.");
-  report::Print("Do DeepScan..Level: ");
   // The rounds take turns with the room of these two, which grows as model::PushBack grows it.
   Indices scanned;
   for (std::size_t i = 0; i < model.Procedures.size(); ++i) {
@@ -743,8 +738,9 @@ void ScanLevels(model::AnalysisModel& model) {
   }
   Indices reached;
   std::vector<unsigned> bits((model.Procedures.size() + 31) / 32);
+  std::int32_t last = 2;
   for (std::int32_t level = 2; level <= kMaxLevel; ++level) {
-    report::Print(std::to_string(level) + ".");
+    last = level;
     reached.clear();
     if (!DeepScanLevel(model, index, level, scanned, reached, tally)) {
       break;
@@ -752,7 +748,7 @@ void ScanLevels(model::AnalysisModel& model) {
     PutInOrder(reached, bits);
     scanned.swap(reached);
   }
-  report::PrintLine("done.");
+  return last;
 }
 
 }  // namespace analysis

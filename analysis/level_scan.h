@@ -35,8 +35,9 @@ struct ProcedureIndex {
 std::int32_t CountCalls(model::AnalysisModel& model, const ProcedureIndex& index,
                         std::int32_t first, std::int32_t last, std::int32_t level);
 
-// Sets procedureCount, `level` and `calls` of every procedure record, and prints the two scan
-// lines; prints nothing when there is no procedure.
-void ScanLevels(model::AnalysisModel& model);
+// Sets `level` and `calls` of every procedure record. Returns the last level the deep scan
+// scanned (2 to 20: the level that found no call, or the deepest); 0, scanning nothing, when
+// procedureCount is 0.
+[[nodiscard]] std::int32_t ScanLevels(model::AnalysisModel& model);
 
 }  // namespace analysis

@@ -71,10 +71,8 @@ std::vector<std::int32_t> CallsOf(const model::AnalysisModel& model) {
   return calls;
 }
 
-std::string Scan(model::AnalysisModel& model) {
-  testing::internal::CaptureStdout();
-  ScanLevels(model);
-  return testing::internal::GetCapturedStdout();
+void Scan(model::AnalysisModel& model) {
+  (void)ScanLevels(model);
 }
 
 // A chain Main -> P1 -> P2 -> ... -> Pn.
@@ -98,99 +96,83 @@ std::vector<std::int32_t> Range(std::int32_t from, std::int32_t to) {
   return values;
 }
 
-TEST(ScanLevels, LevelsCallsAndConsole) {
+TEST(ScanLevels, LevelsCallsAndLastLevel) {
   struct Case {
     const char* name;
     std::vector<std::string> lines;
     std::vector<std::int32_t> levels;
     std::vector<std::int32_t> calls;
-    std::string console;
+    std::int32_t lastLevel;
   };
-  const std::string pre = "Do PreScan..done.\n";
   std::vector<std::int32_t> chainLevels = Range(1, 20);
   chainLevels.push_back(0);
   std::vector<std::int32_t> chainCalls(20, 1);
   chainCalls.push_back(0);  // called only from the body of level 20, which is never scanned
-  std::string chainLine = "Do DeepScan..Level: ";
-  for (int level = 2; level <= 20; ++level) {
-    chainLine += std::to_string(level) + ".";
-  }
   const Case cases[] = {
-      {"main code calls nothing",
-       {"x = 1", "Procedure A()", "EndProcedure"},
-       {0},
-       {0},
-       pre + "Do DeepScan..Level: 2.done.\n"},
+      {"main code calls nothing", {"x = 1", "Procedure A()", "EndProcedure"}, {0}, {0}, 2},
       {"chain of three",
        {"A()", "Procedure A()", "B()", "EndProcedure", "Procedure B()", "C()", "EndProcedure",
         "Procedure C()", "EndProcedure"},
        {1, 2, 3},
        {1, 1, 1},
-       pre + "Do DeepScan..Level: 2.3.4.done.\n"},
+       4},
       {"a level whose calls all have a level already",
        {"A() : B()", "Procedure A()", "B()", "EndProcedure", "Procedure B()", "EndProcedure",
         "A()"},
        {1, 1},
        {2, 2},
-       pre + "Do DeepScan..Level: 2.3.done.\n"},
+       3},
       {"recursion counts but keeps the level",
        {"Procedure R(n)", "R(n - 1)", "EndProcedure", "R(3)"},
        {1},
        {2},
-       pre + "Do DeepScan..Level: 2.3.done.\n"},
+       3},
       {"one statement of main code between procedures, other letter case",
        {"Procedure A()", "EndProcedure", "g = b()", "Procedure B()", "EndProcedure"},
        {0, 1},
        {0, 1},
-       pre + "Do DeepScan..Level: 2.done.\n"},
+       2},
       {"headers and ends belong to no gap; the lines around them do",
        {"x = A()", "Procedure A(v = B())", "EndProcedure", "y = A()", "Procedure B()",
         "EndProcedure"},
        {1, 0},
        {2, 0},
-       pre + "Do DeepScan..Level: 2.done.\n"},
+       2},
       {"a call reaches every procedure of its name",
        {"Procedure Twin()", "Leaf()", "EndProcedure", "Procedure Twin()", "Other()", "EndProcedure",
         "Procedure Leaf()", "EndProcedure", "Procedure Other()", "EndProcedure", "Twin()"},
        {1, 1, 2, 2},
        {1, 1, 1, 1},
-       pre + "Do DeepScan..Level: 2.3.done.\n"},
+       3},
       {"calls in the body of an unreached procedure reach nothing",
        {"Procedure Dead()", "Live()", "EndProcedure", "Procedure Live()", "EndProcedure"},
        {0, 0},
        {0, 0},
-       pre + "Do DeepScan..Level: 2.done.\n"},
+       2},
       {"procedures without EndProcedure: the gaps restart at index 1",
        {"a = C()", "Procedure A()", "b = C()", "Procedure B()", "c = C()", "Procedure C()",
         "EndProcedure"},
        {1, 1, 1},
        {2, 1, 4},
-       pre + "Do DeepScan..Level: 2.done.\n"},
-      {"a header at index 0 without EndProcedure",
-       {"Procedure A()", "A()"},
-       {1},
-       {1},
-       pre + "Do DeepScan..Level: 2.done.\n"},
+       2},
+      {"a header at index 0 without EndProcedure", {"Procedure A()", "A()"}, {1}, {1}, 2},
       {"noted lines are no code: a Declare in the main code, a constant kept in a body",
        {"~Declare B()", "A()", "Procedure A()", "~#K = C(1)", "EndProcedure", "Procedure B()",
         "EndProcedure", "Procedure C()", "EndProcedure", "~#L = C(2)"},
        {1, 0, 0},
        {1, 0, 0},
-       pre + "Do DeepScan..Level: 2.done.\n"},
+       2},
       {"noted lines in overlapping gaps",
        {"~n = B()", "Procedure A()", "~m = B()", "Procedure B()", "EndProcedure"},
        {1, 0},
        {1, 0},
-       pre + "Do DeepScan..Level: 2.done.\n"},
-      {"a chain 21 deep stops at level 20", Chain(21), chainLevels, chainCalls,
-       pre + chainLine + "done.\n"},
+       2},
+      {"a chain 21 deep stops at level 20", Chain(21), chainLevels, chainCalls, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model = ModelOf(c.lines);
-    model.procedureCount = 0;  // set again by the scan
-    EXPECT_EQ(c.console, Scan(model));
-    EXPECT_EQ(static_cast<std::int32_t>(c.levels.size()), model.procedureCount);
+    EXPECT_EQ(c.lastLevel, ScanLevels(model));
     EXPECT_EQ(c.levels, LevelsOf(model));
     EXPECT_EQ(c.calls, CallsOf(model));
   }
@@ -331,7 +313,7 @@ TEST(ScanLevels, MatchesGapByGapScan) {
       continue;
     }
     model::AnalysisModel slow = ModelOf(lines);
-    (void)Scan(fast);
+    Scan(fast);
     ScanGapByGap(slow);
     for (std::size_t i = 0; i < fast.Procedures.size(); ++i) {
       SCOPED_TRACE(testing::PrintToString(lines));
@@ -381,7 +363,7 @@ TEST(ScanLevels, ManyBodiesPerRoundMatchGapByGapScan) {
     }
     model::AnalysisModel fast = ModelOf(lines);
     model::AnalysisModel slow = ModelOf(lines);
-    (void)Scan(fast);
+    Scan(fast);
     ScanGapByGap(slow);
     EXPECT_EQ(LevelsOf(slow), LevelsOf(fast));
     EXPECT_EQ(CallsOf(slow), CallsOf(fast));
@@ -402,15 +384,14 @@ TEST(ScanLevels, CallCountStopsAtTheLargestValue) {
     lines.push_back("Procedure Q" + std::to_string(i) + "()");
   }
   model::AnalysisModel model = ModelOf(lines);
-  (void)Scan(model);
+  Scan(model);
   EXPECT_EQ(1, model.Procedures[0].level);
   EXPECT_EQ(std::numeric_limits<std::int32_t>::max(), model.Procedures[0].calls);
 }
 
-TEST(ScanLevels, NoProceduresPrintsNothing) {
+TEST(ScanLevels, NoProceduresScansNothing) {
   model::AnalysisModel model = ModelOf({"A()", "x = B(1)"});
-  EXPECT_EQ("", Scan(model));
-  EXPECT_EQ(0, model.procedureCount);
+  EXPECT_EQ(0, ScanLevels(model));
 }
 
 TEST(CountCalls, CountsEachCallSiteOnce) {
@@ -506,7 +487,7 @@ TEST(ScanLevels, EntryPointsAreReachedFromOutside) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model = ModelOf(c.lines);
     MarkEntries(model, c.dll, c.runtime);
-    static_cast<void>(Scan(model));
+    Scan(model);
     EXPECT_EQ(c.levels, LevelsOf(model));
     EXPECT_EQ(c.calls, CallsOf(model));
   }

@@ -42,14 +42,46 @@ TEST(DefaultOutputPath, KeepsDirectoryAndPrefixesFileName) {
   EXPECT_EQ("Kel_demo.pb", DefaultOutputPath("demo.pb"));
 }
 
-TEST(RequestOf, OnlyTheFourWordsAreOptions) {
+TEST(RequestOf, FourWordsAreOptionsAndOtherOptionsUnknown) {
   EXPECT_EQ(Request::kHelp, RequestOf("--help"));
   EXPECT_EQ(Request::kHelp, RequestOf("-h"));
   EXPECT_EQ(Request::kHelp, RequestOf("/?"));
   EXPECT_EQ(Request::kVersion, RequestOf("--version"));
-  EXPECT_EQ(Request::kRun, RequestOf("-v"));
-  EXPECT_EQ(Request::kRun, RequestOf("--HELP"));
+  EXPECT_EQ(Request::kUnknownOption, RequestOf("-v"));
+  EXPECT_EQ(Request::kUnknownOption, RequestOf("--HELP"));
+  EXPECT_EQ(Request::kRun, RequestOf("main.pb"));
   EXPECT_EQ(Request::kRun, RequestOf(""));
+}
+
+TEST(LooksLikeOption, DashAlwaysSlashWordOnlyWhereOptionsAreWrittenSo) {
+  struct Case {
+    const char* parameter;
+    bool withDash;   // where only "-" starts options
+    bool withSlash;  // where "/word" is an option too
+  };
+  const Case cases[] = {
+      {"-v", true, true},
+      {"--verbose", true, true},
+      {"-", true, true},
+      {"/v", false, true},
+      {"/verbose", false, true},
+      {"/home/main.pb", false, false},
+      {"/dir\\main.pb", false, false},
+      {"/", false, false},
+      {"main.pb", false, false},
+      {"", false, false},
+      {"a-b.pb", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    EXPECT_EQ(c.withDash, LooksLikeOption(c.parameter, false));
+    EXPECT_EQ(c.withSlash, LooksLikeOption(c.parameter, true));
+  }
+}
+
+TEST(DeepScanLine, NamesEachScannedLevel) {
+  EXPECT_EQ("Do DeepScan..Level: 2.done.", DeepScanLine(2));
+  EXPECT_EQ("Do DeepScan..Level: 2.3.4.done.", DeepScanLine(4));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include <cstdint>
 #include <string>
 
 #include "analysis/level_scan.h"
@@ -14,12 +15,25 @@
 
 namespace app {
 
+bool LooksLikeOption(const std::string& parameter, bool slashStartsOptions) {
+  if (!parameter.empty() && parameter[0] == '-') {
+    return true;
+  }
+  // Windows options are written /word: a slash, then a name with no further separator.
+  return slashStartsOptions && parameter.size() > 1 && parameter[0] == '/' &&
+         parameter.find_first_of("/\\", 1) == std::string::npos;
+}
+
 Request RequestOf(const std::string& firstParameter) {
   if (firstParameter == "--help" || firstParameter == "-h" || firstParameter == "/?") {
     return Request::kHelp;
   }
   if (firstParameter == "--version") {
     return Request::kVersion;
+  }
+  if (LooksLikeOption(firstParameter, platform::SlashStartsOptions()) &&
+      platform::FileSize(firstParameter) < 0) {
+    return Request::kUnknownOption;  // a file of that name is a source all the same
   }
   return Request::kRun;
 }
@@ -29,7 +43,29 @@ std::string DefaultOutputPath(const std::string& sourcePath) {
          std::string(model::FilePart(sourcePath));
 }
 
-void RunAnalysis(model::AnalysisModel& model, const Parameters& params) {
+std::string DeepScanLine(std::int32_t lastLevel) {
+  std::string line = "Do DeepScan..Level: ";
+  for (std::int32_t level = 2; level <= lastLevel; ++level) {
+    line += std::to_string(level) + ".";
+  }
+  return line + "done.";
+}
+
+namespace {
+
+// Note: a failed run writes nothing. Once an error has been reported, the phase that met it
+// does not say "done" (its line is ended as it stands) and the run stops there: the output and
+// the log are written beside their targets and put in place only at the very end, so every
+// file stays as it was. The reason stands on standard error; main ends the transcript with
+// kRunFailed.
+Outcome Failed() {
+  report::PrintLine("");
+  return Outcome::kFailed;
+}
+
+}  // namespace
+
+Outcome RunAnalysis(model::AnalysisModel& model, const Parameters& params) {
   platform::ForgetPaths();  // a run sees the files as they are when it starts
   std::string sourcePath = params.first;
   std::string outputPath = params.second;
@@ -40,7 +76,7 @@ void RunAnalysis(model::AnalysisModel& model, const Parameters& params) {
   report::PrintLine("");
   if (sourcePath.empty()) {
     report::PrintLine(kUsage);
-    return;
+    return Outcome::kNoSource;
   }
   const std::string directory(model::DirectoryPart(sourcePath));
   report::PrintLine("Path: " + directory);
@@ -49,21 +85,37 @@ void RunAnalysis(model::AnalysisModel& model, const Parameters& params) {
     outputPath = DefaultOutputPath(sourcePath);
   }
   intake::ReadState readState = intake::RunReadState(sourcePath);
-  intake::ReadSource(model, readState, sourcePath);
+  if (!intake::ReadSource(model, readState, sourcePath)) {
+    return Failed();
+  }
   report::PrintLine("done");
   model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());
   report::PrintLine("Found " + std::to_string(model.procedureCount) + " Procedures");
-  analysis::ScanLevels(model);
+  const std::int32_t lastLevel = analysis::ScanLevels(model);
+  if (lastLevel > 0) {
+    report::PrintLine("Do PreScan..done.");
+    report::PrintLine(DeepScanLine(lastLevel));
+  }
   analysis::RemoveUnused(model);
   report::PrintLine("Writing File: " + std::string(model::FilePart(outputPath)));
-  const bool written = output::WriteOutput(model, sourcePath, outputPath);
+  output::Written written = output::WriteOutput(model, sourcePath, outputPath);
+  if (!written.logWritten) {
+    return Outcome::kFailed;
+  }
+  report::PrintLine("Removed: " + std::to_string(written.removed) + " unused Procedures");
+  if (!written.whole) {
+    return Outcome::kFailed;
+  }
   report::Print("Copy File Settings...");
-  if (written) {
-    // An output that was refused, or could not be created or written whole, has been
-    // reported; appending to it would only report the same failure again.
-    output::CopySettingsTail(model, sourcePath, outputPath);
+  if (!output::CopySettingsTail(model, sourcePath, written.output.path, outputPath)) {
+    output::Discard(written);
+    return Failed();
+  }
+  if (!output::PutInPlace(written, outputPath)) {
+    return Failed();
   }
   report::PrintLine("done");
+  return Outcome::kDone;
 }
 
 }  // namespace app

@@ -41,6 +41,15 @@ if(EXISTS ${KELVARIN_CORPUS}/MANIFEST.tsv)
   add_test(NAME corpus
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/corpus/check.sh ${KELVARIN_CORPUS}
                    $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
+else()
+  # Without a corpus its tests are reported as skipped, with the way to name one.
+  set(KELVARIN_NO_CORPUS "no corpus at ${KELVARIN_CORPUS} (no MANIFEST.tsv there): skipped; \
+configure with -DKELVARIN_CORPUS=<folder> to name one")
+  message(STATUS "${KELVARIN_NO_CORPUS}")
+  foreach(name corpus buildcheck.corpus)
+    add_test(NAME ${name} COMMAND bash -c "echo '${KELVARIN_NO_CORPUS}'; exit 77")
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS corpus)
+  endforeach()
 endif()
 
 # The build check: a model of what the compiler refuses, run on the merged output of every
@@ -90,7 +99,7 @@ endif()
 
 # Hostile end-to-end tests (FIFOs, devices, signals, very large files): Linux hosts only.
 if(NOT CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  foreach(name binary_source include_chains fifo_and_device_sources bad_outputs sighup)
+  foreach(name binary_source include_chains fifo_and_device_sources bad_outputs cut_writes)
     add_test(NAME hostile.${name}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/hostile/${name}.sh $<TARGET_FILE:kelvarin>)
   endforeach()

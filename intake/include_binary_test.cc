@@ -159,9 +159,10 @@ TEST_F(NoteIncludeBinariesTest, AnIncludePathInForceWhereTheStatementIsRead) {
 TEST_F(NoteIncludeBinariesTest, LeavesWhatItCannotEvaluateAndSaysSo) {
   std::string warnings;
   EXPECT_TRUE(Noted("Pic: : IncludeBinary #Gone + \"a.png\"", &warnings).empty());
-  EXPECT_EQ("kelvarin: warning: " + gfx +
-                ": cannot evaluate '#Gone' in 'IncludeBinary #Gone + \"a.png\"', IncludeBinary "
-                "left as written\n",
+  // The file as the user would write it: below the current folder, relative to it.
+  EXPECT_EQ(std::string("sub") + platform::PathSeparator() +
+                "gfx.pbi: warning: IncludeBinary #Gone + \"a.png\": cannot evaluate "
+                "'#Gone', IncludeBinary left as written\n",
             warnings);
 }
 

@@ -4,6 +4,7 @@
 #include "model/text.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
+#include "textio/text_file.h"
 
 namespace intake {
 
@@ -223,6 +224,22 @@ CompilerPlace OutputSidePlace(const ReadState& state) {
   return PlaceOf(state, {}, {});
 }
 
+std::string ShownPath(const ReadState& state, std::string_view path) {
+  const std::string full = CompilerPath(state, path);
+  const std::string& here = state.currentFolder;
+  if (!here.empty() && full.size() > here.size() && full.compare(0, here.size(), here) == 0) {
+    return full.substr(here.size());
+  }
+  return full;
+}
+
+void WarnAtStatement(const ReadState& state, const StatementFile& file, std::string_view statement,
+                     const std::string& problem) {
+  const std::string path(file.path);
+  const std::int64_t line = file.lineStart < 0 ? 0 : textio::LineNumberAt(path, file.lineStart);
+  report::ReportWarningAt(ShownPath(state, path), line, std::string(statement) + ": " + problem);
+}
+
 void ReportUnevaluated(const ReadState& state, const StatementFile& file,
                        std::string_view statement, const Evaluation& evaluation,
                        std::string_view outcome) {
@@ -231,8 +248,7 @@ void ReportUnevaluated(const ReadState& state, const StatementFile& file,
   if (!state.hasHome && model::UpperCase(evaluation.failed) == "#PB_COMPILER_HOME") {
     what += " (PUREBASIC_HOME is not set)";
   }
-  report::ReportWarning(std::string(file.path) + ": cannot evaluate " + what + " in " +
-                        report::Quoted(std::string(statement)) + ", " + std::string(outcome));
+  WarnAtStatement(state, file, statement, "cannot evaluate " + what + ", " + std::string(outcome));
 }
 
 }  // namespace intake

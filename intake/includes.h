@@ -2,6 +2,7 @@
 // once-only rule of XIncludeFile, and the include base that IncludePath sets.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ struct StatementFile {
   std::string_view folder;          // where its relative IncludePath folders and neighbours are
   std::string_view compilerFile;    // #PB_Compiler_File in it: absolute and normal
   std::string_view compilerFolder;  // #PB_Compiler_FilePath in it, ending in its separator
+  std::int64_t lineStart = -1;      // the offset of the line being read; -1 when not known
 };
 
 // The state a run starts with, the facts of the host filled in: the current folder, the folder
@@ -30,6 +32,14 @@ struct StatementFile {
 // (an evaluation marks where it goes, see model::OutputSideText).
 [[nodiscard]] CompilerPlace PlaceIn(const ReadState& state, const StatementFile& file);
 [[nodiscard]] CompilerPlace OutputSidePlace(const ReadState& state);
+
+// The path as the user would write it: relative to the current folder where the file lies
+// below it, else absolute; with this system's separator.
+[[nodiscard]] std::string ShownPath(const ReadState& state, std::string_view path);
+// Tells a problem with the statement on the line being read of `file`, in the form
+// "file:line: warning: statement: problem".
+void WarnAtStatement(const ReadState& state, const StatementFile& file, std::string_view statement,
+                     const std::string& problem);
 
 // Tells, as a warning, that an argument of `statement` in `file` could not be evaluated and
 // what became of the statement (`outcome`, such as "include skipped").

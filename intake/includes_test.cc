@@ -106,7 +106,7 @@ TEST(ResolveInclude, EvaluatesArgumentsThatAreNoPlainLiteral) {
     std::string statement;
     bool hasHome;
     std::string want;
-    std::string warning;  // behind "kelvarin: warning: C:\src\lib\util.pbi: "
+    std::string warning;  // behind "C:/src/lib/util.pbi: warning: " and the statement
   };
   const Case cases[] = {
       {"literals joined", "XIncludeFile \"gui\" + \"\\\" + \"x.pbi\"", false, "C:\\src\\gui\\x.pbi",
@@ -117,14 +117,12 @@ TEST(ResolveInclude, EvaluatesArgumentsThatAreNoPlainLiteral) {
        false, "C:\\src\\lib\\x.pbi", ""},
       {"home", "IncludeFile #PB_Compiler_Home + \"x.pbi\"", true, "C:\\PB\\x.pbi", ""},
       {"home unset", "IncludeFile #PB_Compiler_Home + \"x.pbi\"", false, "",
-       "cannot evaluate '#PB_Compiler_Home' (PUREBASIC_HOME is not set) in 'IncludeFile "
-       "#PB_Compiler_Home + \"x.pbi\"', include skipped"},
+       "cannot evaluate '#PB_Compiler_Home' (PUREBASIC_HOME is not set), include skipped"},
       {"unknown constant", "XIncludeFile #Gone + \"x.pbi\"", true, "",
-       "cannot evaluate '#Gone' in 'XIncludeFile #Gone + \"x.pbi\"', include skipped"},
-      {"no quotes", "IncludeFile x.pbi", true, "",
-       "cannot evaluate 'x.pbi' in 'IncludeFile x.pbi', include skipped"},
+       "cannot evaluate '#Gone', include skipped"},
+      {"no quotes", "IncludeFile x.pbi", true, "", "cannot evaluate 'x.pbi', include skipped"},
       {"no argument", "IncludeFile", true, "",
-       "cannot evaluate an empty argument in 'IncludeFile', include skipped"},
+       "cannot evaluate an empty argument, include skipped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,9 +136,11 @@ TEST(ResolveInclude, EvaluatesArgumentsThatAreNoPlainLiteral) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, file));
     const std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(
-        c.warning.empty() ? "" : "kelvarin: warning: C:\\src\\lib\\util.pbi: " + c.warning + "\n",
-        warnings);
+    // No line is known here: the file is named alone.
+    EXPECT_EQ(c.warning.empty()
+                  ? ""
+                  : "C:/src/lib/util.pbi: warning: " + c.statement + ": " + c.warning + "\n",
+              warnings);
     ASSERT_EQ(c.want.empty() ? 0u : 1u, model.Includes.size());
     if (!c.want.empty()) {
       EXPECT_EQ(c.want, model.Includes[0].path);

@@ -38,17 +38,34 @@ struct ReadContext {
   // Threads reading now: this one and the second halves under way (see Note: halves on demand).
   std::atomic<int> readers{1};
   const int processors = platform::ProcessorCount();
+  bool mainUnread = false;  // the main file could not be read, or not to its end
 };
 
-void ReadFile(ReadContext& context, const std::string& path, const std::string* includer);
+// The include statement that names a file, and the file it stands in.
+struct IncludeSite {
+  const SourceFile& file;
+  std::string_view statement;
+};
 
-void ReportUnreadable(const std::string& path, const std::string* includer,
+void ReadFile(ReadContext& context, const std::string& path, const IncludeSite* site);
+
+// Tells a problem with the include statement at `site`.
+void WarnAt(const ReadContext& context, const IncludeSite& site, const std::string& problem) {
+  WarnAtStatement(context.state, FileOf(site.file), site.statement, problem);
+}
+
+// The path quoted, as the user would write it.
+std::string Shown(const ReadContext& context, const std::string& path) {
+  return report::Quoted(ShownPath(context.state, path));
+}
+
+void ReportUnreadable(ReadContext& context, const std::string& path, const IncludeSite* site,
                       const std::string& reason) {
-  if (includer == nullptr) {
+  if (site == nullptr) {
+    context.mainUnread = true;
     report::ReportError("cannot read " + report::Quoted(path) + ": " + reason);
   } else {
-    report::ReportWarning(*includer + ": cannot read include " + report::Quoted(path) + ": " +
-                          reason);
+    WarnAt(context, *site, "cannot read " + Shown(context, path) + ": " + reason);
   }
 }
 
@@ -81,7 +98,8 @@ void ReadInclude(ReadContext& context, const SourceFile& source, std::string_vie
   if (path.empty()) {
     return;  // nothing to read: no path, or a once-only file that was read already
   }
-  ReadFile(context, path, &source.path);
+  const IncludeSite site{source, statement};
+  ReadFile(context, path, &site);
   context.model.textFormat = source.format;
 }
 
@@ -147,10 +165,9 @@ Stop ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
   LineCursor cursor;
   std::string_view line;
   std::int64_t start = 0;
-  const bool placed = half != nullptr || limit >= 0;  // the starts of lines are needed
   bool splits =
       source.size >= context.limits.halvesFrom && source.format != textio::TextFormat::Utf16Le;
-  while (textio::ReadNextLine(file, source.format, buffer, line, placed ? &start : nullptr)) {
+  while (textio::ReadNextLine(file, source.format, buffer, line, &start)) {
     if (limit >= 0 && start >= limit) {
       if (half != nullptr) {
         half->late.store(true, std::memory_order_relaxed);
@@ -165,6 +182,7 @@ Stop ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
       half->late.store(true, std::memory_order_relaxed);
       half = nullptr;
     }
+    source.lineStart = start;
     StartLine(line, cursor);
     if (cursor.continues) {
       std::string& waiting = context.waiting[depth];
@@ -250,13 +268,12 @@ void ReadLines(ReadContext& context, SourceFile& source, int file) {
   ReleaseHeld(context.target);
 }
 
-// `includer` is the path of the file whose include statement named this one; null for the
-// main file.
-void ReadFile(ReadContext& context, const std::string& path, const std::string* includer) {
+// `site` is the include statement that named this file; null for the main file.
+void ReadFile(ReadContext& context, const std::string& path, const IncludeSite* site) {
   const std::int64_t size = platform::FileSize(path);
   const std::string reason = UnreadableReason(path, size);
   if (!reason.empty()) {
-    ReportUnreadable(path, includer, reason);
+    ReportUnreadable(context, path, site, reason);
     return;
   }
   if (size == 0) {
@@ -268,33 +285,33 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   // IncludeFile statements at several depths multiply (ten at each of ten depths ask for ten
   // billion reads), so the reads in all are bounded too; that bound is told once.
   const platform::FileIdentity id = platform::IdentifyFile(path);
-  if (includer != nullptr && IsBeingRead(context, id)) {
-    report::ReportWarning(*includer + ": include " + report::Quoted(path) +
-                          ": include cycle, skipped");
+  if (site != nullptr && IsBeingRead(context, id)) {
+    WarnAt(context, *site, "include cycle through " + Shown(context, path) + ", skipped");
     return;
   }
   if (context.chain.size() >= context.limits.maxNesting) {
-    report::ReportWarning(*includer + ": include " + report::Quoted(path) +
-                          ": includes nested deeper than " +
-                          std::to_string(context.limits.maxNesting) + ", skipped");
+    WarnAt(context, *site,
+           Shown(context, path) + ": includes nested deeper than " +
+               std::to_string(context.limits.maxNesting) + ", skipped");
     return;
   }
-  if (includer != nullptr && ++context.includeReads > context.limits.maxIncludeReads) {
+  if (site != nullptr && ++context.includeReads > context.limits.maxIncludeReads) {
     if (context.includeReads == context.limits.maxIncludeReads + 1) {
-      report::ReportWarning(*includer + ": include " + report::Quoted(path) + ": more than " +
-                            std::to_string(context.limits.maxIncludeReads) +
-                            " include files read, this and all further includes skipped");
+      WarnAt(context, *site,
+             Shown(context, path) + ": more than " +
+                 std::to_string(context.limits.maxIncludeReads) +
+                 " include files read, this and all further includes skipped");
     }
     return;
   }
   const int file = textio::OpenForReading(path);
   if (file == 0) {
-    ReportUnreadable(path, includer, platform::LastErrorText());
+    ReportUnreadable(context, path, site, platform::LastErrorText());
     return;
   }
   context.chain.push_back(id);
-  SourceFile source{path, includer == nullptr ? context.state.mainFolder
-                                              : std::string(model::DirectoryPart(path))};
+  SourceFile source{
+      path, site == nullptr ? context.state.mainFolder : std::string(model::DirectoryPart(path))};
   source.compilerFile = CompilerPath(context.state, path);
   source.compilerFolder = std::string(model::DirectoryPart(source.compilerFile));
   source.size = size;
@@ -305,8 +322,8 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   std::string failure;
   if (!textio::Close(file, &failure)) {
     // A read that broke off mid-file leaves the model short of its later statements.
-    ReportUnreadable(path, includer, failure);
-  } else if (includer == nullptr && source.format != textio::TextFormat::Utf16Le) {
+    ReportUnreadable(context, path, site, failure);
+  } else if (site == nullptr && source.format != textio::TextFormat::Utf16Le) {
     // Read to its end: in an 8-bit format every zero byte ended a line.
     context.model.mainLength = progress.bytesRead;
     context.model.mainLastZero = progress.lastZero;
@@ -316,10 +333,11 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
 
 }  // namespace
 
-void ReadSource(model::AnalysisModel& model, ReadState& state, const std::string& path,
+bool ReadSource(model::AnalysisModel& model, ReadState& state, const std::string& path,
                 const ReadLimits& limits) {
   ReadContext context(model, state, limits);
   ReadFile(context, path, nullptr);
+  return !context.mainUnread;
 }
 
 }  // namespace intake

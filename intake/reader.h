@@ -22,8 +22,8 @@ struct ReadLimits {
 // Reads the main source file into the model; `state` starts with the main file's folder and
 // keeps what reading leaves behind. A main file that cannot be read is an error, an include
 // that cannot be read a warning (report/diagnostics); either way reading goes on with what can
-// be read.
-void ReadSource(model::AnalysisModel& model, ReadState& state, const std::string& path,
-                const ReadLimits& limits = {});
+// be read. False when the main file could not be read, or not to its end.
+[[nodiscard]] bool ReadSource(model::AnalysisModel& model, ReadState& state,
+                              const std::string& path, const ReadLimits& limits = {});
 
 }  // namespace intake

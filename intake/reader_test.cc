@@ -64,6 +64,17 @@ std::string Marked(const model::OutputSideText& value) {
   return text + value.text.substr(copied);
 }
 
+// The text with every backslash written as a slash: paths in messages are written with the
+// separator the read state names, which is "/" in the tests that make their own.
+std::string Slashed(std::string text) {
+  for (char& c : text) {
+    if (c == '\\') {
+      c = '/';
+    }
+  }
+  return text;
+}
+
 // Reads `path` as the driver does, with the include base set to its folder; returns what
 // went to standard error.
 std::string Read(model::AnalysisModel& model, const std::string& path,
@@ -74,7 +85,7 @@ std::string Read(model::AnalysisModel& model, const std::string& path,
   }
   ReadState& used = after != nullptr ? *after : state;
   testing::internal::CaptureStderr();
-  ReadSource(model, used, path, limits);
+  (void)ReadSource(model, used, path, limits);
   return testing::internal::GetCapturedStderr();
 }
 
@@ -580,11 +591,11 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
   }
   EXPECT_EQ(proj, state.includeBase);
   EXPECT_EQ(textio::TextFormat::Utf8, model.textFormat);
-  EXPECT_EQ("kelvarin: warning: " + proj + "lib/b\\util.pbi: include '" + proj +
-                "lib/b\\../../main.pb': include cycle, skipped\n"
-                "kelvarin: warning: " +
-                main + ": cannot read include '" + proj +
-                "missing.pbi': No such file or directory\n",
+  // Each at the line of its statement, in a subfolder too, its path with this system's separator.
+  EXPECT_EQ(Slashed(proj + "lib/b/util.pbi:4: warning: IncludeFile \"../../main.pb\": include " +
+                    "cycle through '" + proj + "main.pb', skipped\n" + main +
+                    ":19: warning: IncludeFile \"missing.pbi\": cannot read '" + proj +
+                    "missing.pbi': No such file or directory\n"),
             errors);
 }
 
@@ -619,9 +630,9 @@ TEST(Reader, FollowsPathsBuiltFromConstants) {
   model::AnalysisModel model;
   ReadState state = RunReadState(main);
   testing::internal::CaptureStderr();
-  ReadSource(model, state, main);
-  EXPECT_EQ("kelvarin: warning: " + main +
-                ": cannot evaluate '#Later' in 'IncludeFile #Later + \"x.pbi\"', include skipped\n",
+  (void)ReadSource(model, state, main);
+  EXPECT_EQ(main + ":9: warning: IncludeFile #Later + \"x.pbi\": cannot evaluate '#Later', " +
+                "include skipped\n",
             testing::internal::GetCapturedStderr());
   const std::string logo = CompilerPath(state, dir.path() + "assets/logo.png");
   EXPECT_EQ((Texts{"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "#Separator = \"\\\"",
@@ -705,11 +716,10 @@ TEST(Reader, WarnsAboutIncludesItCannotRead) {
   const std::string main =
       dir.Write("main.pb", "IncludeFile \"folder\" : IncludeFile \"nothing.pbi\"\nx = 1\n");
   model::AnalysisModel model;
-  EXPECT_EQ("kelvarin: warning: " + main + ": cannot read include '" + dir.path() +
-                "folder': Is a directory\n"
-                "kelvarin: warning: " +
-                main + ": cannot read include '" + dir.path() +
-                "nothing.pbi': No such file or directory\n",
+  EXPECT_EQ(Slashed(main + ":1: warning: IncludeFile \"folder\": cannot read '" + dir.path() +
+                    "folder': Is a directory\n" + main +
+                    ":1: warning: IncludeFile \"nothing.pbi\": cannot read '" + dir.path() +
+                    "nothing.pbi': No such file or directory\n"),
             Read(model, main));
   EXPECT_EQ(Texts{"x = 1"}, TextsOf(model.CodeLines));
   EXPECT_EQ(2u, model.Includes.size());
@@ -724,8 +734,8 @@ TEST(Reader, RefusesIncludesNestedDeeperThan256Files) {
   const std::string main = dir.Write("main.pb", "IncludeFile \"n0.pbi\"\n");
   model::AnalysisModel model;
   // The main file and n0 to n254 make 256 files; n255 would be the 257th.
-  EXPECT_EQ("kelvarin: warning: " + dir.path() + "n254.pbi: include '" + dir.path() +
-                "n255.pbi': includes nested deeper than 256, skipped\n",
+  EXPECT_EQ(Slashed(dir.path() + "n254.pbi:1: warning: IncludeFile \"n255.pbi\": '" + dir.path() +
+                    "n255.pbi': includes nested deeper than 256, skipped\n"),
             Read(model, main));
   ASSERT_EQ(255u, model.CodeLines.size());
   EXPECT_EQ("v254 = 1", model.CodeLines[0]);

@@ -63,7 +63,7 @@ void TakeCode(const ReadTarget& to, std::string_view statement) {
 }  // namespace
 
 StatementFile FileOf(const SourceFile& source) {
-  return {source.path, source.folder, source.compilerFile, source.compilerFolder};
+  return {source.path, source.folder, source.compilerFile, source.compilerFolder, source.lineStart};
 }
 
 StatementKind TakeStatement(const ReadTarget& to, SourceFile& source, std::string_view statement) {

@@ -25,6 +25,7 @@ struct SourceFile {
   bool inDataSection = false;
   std::string compilerFile{};    // #PB_Compiler_File in it
   std::string compilerFolder{};  // #PB_Compiler_FilePath in it
+  std::int64_t lineStart = 0;    // the offset of the line being read
 };
 
 // The file as include statements see it.

@@ -139,13 +139,14 @@ std::int64_t FindTailStart(int source, std::int64_t length, textio::TextFormat t
   return FindOptionsFooter(source, length, blockSize);
 }
 
-void CopySettingsTail(const model::AnalysisModel& model, const std::string& sourcePath,
-                      const std::string& outputPath) {
+bool CopySettingsTail(const model::AnalysisModel& model, const std::string& sourcePath,
+                      const std::string& outputPath, const std::string& shownAs) {
+  const std::string& shown = shownAs.empty() ? outputPath : shownAs;
   if (platform::FileSize(sourcePath) < 1 || !platform::IsRegularFile(sourcePath)) {
-    return;  // missing, a directory, empty or no ordinary file: nothing is opened
+    return true;  // missing, a directory, empty or no ordinary file: nothing is opened
   }
   if (IsInputFile(model, sourcePath, outputPath)) {
-    return;  // the writer refused this output and said so
+    return true;  // the writer refused this output and said so
   }
   // An output that is no ordinary file here is one the writer could not create, and it said
   // so; only the failure to open a file that the writer did write is news.
@@ -153,16 +154,17 @@ void CopySettingsTail(const model::AnalysisModel& model, const std::string& sour
   const int output = textio::OpenForUpdate(outputPath);
   if (output == 0) {
     if (written) {
-      report::ReportError("cannot open " + report::Quoted(outputPath) + ": " +
+      report::ReportError("cannot open " + report::Quoted(shown) + ": " +
                           platform::LastErrorText());
     }
-    return;
+    return !written;
   }
   const int source = textio::OpenForReading(sourcePath);
   if (source == 0) {
     (void)textio::Close(output);
-    return;  // the reader could not read it either and has said so
+    return true;  // the reader could not read it either and has said so
   }
+  bool ok = true;
   const std::int64_t length = textio::Length(source);
   // The reader saw every zero byte of the main file, unless it read another length.
   const std::int64_t knownLastZero =
@@ -172,12 +174,15 @@ void CopySettingsTail(const model::AnalysisModel& model, const std::string& sour
   if (start >= 0 && !AppendFrom(source, start, length, output)) {
     report::ReportError("cannot read " + report::Quoted(sourcePath) + ": " +
                         platform::LastErrorText());
+    ok = false;
   }
   (void)textio::Close(source);
   std::string reason;
   if (!textio::Close(output, &reason)) {
-    report::ReportError("cannot write " + report::Quoted(outputPath) + ": " + reason);
+    report::ReportError("cannot write " + report::Quoted(shown) + ": " + reason);
+    ok = false;
   }
+  return ok;
 }
 
 }  // namespace output

@@ -12,9 +12,11 @@ namespace output {
 
 // Appends the bytes behind the source's last zero byte to the output file, unchanged; when
 // the source holds no zero byte and is not UTF-16LE, its IDE options footer instead. Does
-// nothing to an output that is one of the input files. Write failures are reported.
-void CopySettingsTail(const model::AnalysisModel& model, const std::string& sourcePath,
-                      const std::string& outputPath);
+// nothing to an output that is one of the input files. Failures are reported, naming the
+// output `shownAs` (outputPath when empty: the fresh file being written goes by its target's
+// name); false then.
+bool CopySettingsTail(const model::AnalysisModel& model, const std::string& sourcePath,
+                      const std::string& outputPath, const std::string& shownAs = {});
 
 // Where the bytes to append begin in the open source file of `length` bytes: behind its last
 // zero byte (`length` when that is the last byte), else at the start of its IDE options footer

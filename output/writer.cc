@@ -12,7 +12,6 @@
 #include "output/include_binary.h"
 #include "output/input_guard.h"
 #include "platform/platform.h"
-#include "report/console.h"
 #include "report/diagnostics.h"
 #include "textio/text_file.h"
 
@@ -28,15 +27,9 @@ char* Put(char* at, std::string_view text) {
   return at + text.size();
 }
 
-// Creates the file, or reports why it cannot; 0 then. An input file is never written over: it
-// counts as a file that cannot be created.
-int Create(const model::AnalysisModel& model, const std::string& sourcePath,
-           const std::string& path) {
-  if (IsInputFile(model, sourcePath, path)) {
-    report::ReportError("cannot create " + report::Quoted(path) + ": it is one of the input files");
-    return 0;
-  }
-  int file = textio::CreateForWriting(path);
+// Creates the fresh file that is to replace `path`, or reports why it cannot; 0 then.
+int Create(const std::string& path, platform::FreshFile& fresh) {
+  const int file = textio::CreateFresh(path, fresh);
   if (file == 0) {
     report::ReportError("cannot create " + report::Quoted(path) + ": " + platform::LastErrorText());
   }
@@ -150,13 +143,9 @@ char* PutRecordText(char* at, const model::ProcedureRecord& record) {
   return Put(at, " ] ");
 }
 
-void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
-              const std::string& logPath) {
+// Writes the log into the open file; the number of removed procedures it lists.
+std::int64_t WriteLog(const model::AnalysisModel& model, int file) {
   const textio::TextFormat format = model.textFormat;
-  int file = Create(model, sourcePath, logPath);
-  if (file == 0) {
-    return;  // no log, and no "Removed: " line
-  }
   std::int64_t counter = 0;
   {
     LineBatch lines(file, format);
@@ -172,7 +161,7 @@ void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
     }
     lines.Add(";}");
   }
-  report::PrintLine("Removed: " + std::to_string(counter) + " unused Procedures");
+  const std::int64_t removed = counter;
   counter = 0;
   {
     LineBatch lines(file, format);
@@ -192,16 +181,13 @@ void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
     }
     lines.Add(";}");
   }
-  Finish(file, logPath);
+  return removed;
 }
 
-bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePath,
-                 const std::string& outputPath, const std::vector<RewrittenStatement>& rewritten) {
+// Writes the merged source into the open file.
+void WriteSource(const model::AnalysisModel& model, int file,
+                 const std::vector<RewrittenStatement>& rewritten) {
   const textio::TextFormat format = model.textFormat;
-  int file = Create(model, sourcePath, outputPath);
-  if (file == 0) {
-    return false;
-  }
   {
     LineBatch lines(file, format);
     lines.Add(kHeader);
@@ -224,7 +210,25 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
     }
     WriteCode(lines, model.CodeLines, rewritten);
   }
-  return Finish(file, outputPath);
+}
+
+// The output first: when the log cannot follow it, the output at least is whole.
+bool PutBothInPlace(Written& written, const std::string& outputPath) {
+  if (!platform::PutFreshInPlace(written.output)) {
+    report::ReportError("cannot replace " + report::Quoted(outputPath) + ": " +
+                        platform::LastErrorText());
+    Discard(written);
+    return false;
+  }
+  written.output = {};
+  if (!platform::PutFreshInPlace(written.log)) {
+    report::ReportError("cannot replace " + report::Quoted(outputPath + ".log") + ": " +
+                        platform::LastErrorText());
+    Discard(written);
+    return false;
+  }
+  written.log = {};
+  return true;
 }
 
 }  // namespace
@@ -275,12 +279,57 @@ char* PutDeclarationLine(char* at, const model::ProcedureRecord& record) {
   return Put(at, " ) ");
 }
 
-bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
-                 const std::string& outputPath) {
+Written WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
+                    const std::string& outputPath) {
+  Written written;
   // Worked out before either file is made: the output's place decides, not its contents.
   const std::vector<RewrittenStatement> rewritten = IncludeBinariesForOutput(model, outputPath);
-  WriteLog(model, sourcePath, outputPath + ".log");
-  return WriteSource(model, sourcePath, outputPath, rewritten);
+  const std::string logPath = outputPath + ".log";
+  // Neither file is written when either of them is an input file.
+  for (const std::string* path : {&outputPath, &logPath}) {
+    if (IsInputFile(model, sourcePath, *path)) {
+      report::ReportError("cannot create " + report::Quoted(*path) +
+                          ": it is one of the input files");
+      return written;
+    }
+  }
+  const int output = Create(outputPath, written.output);
+  if (output == 0) {
+    return written;
+  }
+  const int log = Create(logPath, written.log);
+  if (log == 0) {
+    (void)textio::Close(output);
+    Discard(written);
+    return written;
+  }
+  written.removed = WriteLog(model, log);
+  written.logWritten = Finish(log, logPath);
+  if (!written.logWritten) {
+    (void)textio::Close(output);
+    Discard(written);
+    return written;
+  }
+  WriteSource(model, output, rewritten);
+  written.whole = Finish(output, outputPath);
+  if (!written.whole) {
+    Discard(written);
+  }
+  return written;
+}
+
+bool PutInPlace(Written& written, const std::string& outputPath) {
+  platform::BeginReplacing();
+  const bool done = PutBothInPlace(written, outputPath);
+  platform::EndReplacing();
+  return done;
+}
+
+void Discard(Written& written) {
+  platform::RemoveFresh(written.output);
+  platform::RemoveFresh(written.log);
+  written.output = {};
+  written.log = {};
 }
 
 }  // namespace output

@@ -6,17 +6,32 @@
 #include <string>
 
 #include "model/model.h"
+#include "platform/platform.h"
 
 namespace output {
 
-// Writes the log (outputPath + ".log"), prints the "Removed: " line when the log could be
-// created, then writes the output file; every line in the model's text format with CR LF. An
-// IncludeBinary is written to name its file from the output's place (output/include_binary.h).
-// A file that cannot be created or written, or that is one of the input files (which is
-// never written over), is reported on standard error; the other file is still written.
-// True when the output file was written whole.
-bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
-                 const std::string& outputPath);
+// What writing left behind: the output and the log, each written whole to a fresh file beside
+// its target (see Note: replace, never half-write, in platform/platform.h), for PutInPlace.
+struct Written {
+  bool whole = false;        // both files were written whole
+  bool logWritten = false;   // the log was
+  std::int64_t removed = 0;  // the procedures the log lists as removed
+  platform::FreshFile output;
+  platform::FreshFile log;
+};
+
+// Writes the log (outputPath + ".log"), then the output file; every line in the model's text
+// format with CR LF. An IncludeBinary is written to name its file from the output's place
+// (output/include_binary.h). Neither is written when either is one of the input files (never written
+// over). A failure is reported on standard error, and what was written of either file is
+// removed: the files at both paths stay as they were.
+[[nodiscard]] Written WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
+                                  const std::string& outputPath);
+// Puts both written files in the place of their targets, the output first; false, with the
+// reason reported and the fresh files removed, when one could not be.
+[[nodiscard]] bool PutInPlace(Written& written, const std::string& outputPath);
+// Removes the fresh files; their targets stay as they were.
+void Discard(Written& written);
 
 // Puts the decimal text of a non-negative number at `at` in a fixed width: filled with "0" on
 // the left, cut to its first digits when it has more digits than the width. Returns the place

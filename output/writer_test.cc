@@ -36,18 +36,23 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 struct Captured {
-  std::string console;
+  std::string console;  // the "Removed: " line, as the driver prints it for a log written whole
   std::string errors;
 };
 
+// Writes both files and puts them in place when they were written whole.
 Captured Write(const model::AnalysisModel& model, const std::string& source,
                const std::string& out) {
-  testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  WriteOutput(model, source, out);
+  Written written = WriteOutput(model, source, out);
+  if (written.whole) {
+    EXPECT_TRUE(PutInPlace(written, out));
+  }
   Captured run;
   run.errors = testing::internal::GetCapturedStderr();
-  run.console = testing::internal::GetCapturedStdout();
+  if (written.logWritten) {
+    run.console = "Removed: " + std::to_string(written.removed) + " unused Procedures\n";
+  }
   return run;
 }
 
@@ -314,52 +319,72 @@ TEST(WriteOutput, ReplacesAnExistingFile) {
             dir.Read("out.pb.log"));
 }
 
-// An input file is never written over, however its path is spelled; the other file is.
+// An input file is never written over, however its path is spelled; nor is the other file.
 TEST(WriteOutput, RefusesToWriteOverAnInputFile) {
   testsupport::TempDir dir;
   const std::string source = dir.Write("src/main.pb", "Debug 1\r\n");
   const std::string include = dir.Write("src/out.pb.log", "; include\r\n");
   model::AnalysisModel model;
   model.Includes.push_back(model::IncludeRecord{include, 0, 0});
+  const std::string before = dir.Listing();
 
   const Captured overSource = Write(model, source, dir.path() + "src/./main.pb");
-  EXPECT_EQ("Debug 1\r\n", dir.Read("src/main.pb"));
   EXPECT_EQ("kelvarin: cannot create '" + dir.path() + "src/./main.pb': it is one of the " +
                 "input files\n",
             overSource.errors);
-  EXPECT_EQ("Removed: 0 unused Procedures\n", overSource.console);
-  EXPECT_TRUE(dir.Exists("src/./main.pb.log"));
+  EXPECT_EQ("", overSource.console);
+  EXPECT_EQ(before, dir.Listing());
 
   const Captured overInclude = Write(model, source, dir.path() + "src/out.pb");
-  EXPECT_EQ("; include\r\n", dir.Read("src/out.pb.log"));
-  EXPECT_EQ("", overInclude.console);  // no log, so no "Removed: " line
   EXPECT_EQ("kelvarin: cannot create '" + dir.path() + "src/out.pb.log': it is one of the " +
                 "input files\n",
             overInclude.errors);
-  EXPECT_EQ(Lines({";- Created with Kelvarin v1.2 by Lenno", ";{ Functions", ";}"}),
-            dir.Read("src/out.pb"));
+  EXPECT_EQ("", overInclude.console);
+  EXPECT_EQ(before, dir.Listing());
 }
 
-TEST(WriteOutput, ReportsALogThatCannotBeCreated) {
-  testsupport::TempDir dir;
-  std::filesystem::create_directories(dir.path() + "out.pb.log");
-  const Captured run = Write(model::AnalysisModel(), dir.path() + "s.pb", dir.path() + "out.pb");
-  EXPECT_EQ("", run.console);
-  EXPECT_EQ(0u, run.errors.find("kelvarin: cannot create '" + dir.path() + "out.pb.log': "));
-  EXPECT_TRUE(dir.Exists("out.pb"));
-}
-
-TEST(WriteOutput, ReportsAFullDisk) {
-  testsupport::TempDir dir;
-  std::error_code error;
-  std::filesystem::create_symlink("/dev/full", dir.path() + "out.pb", error);
-  if (error || !std::filesystem::exists("/dev/full")) {
-    GTEST_SKIP() << "no /dev/full here";
+// A file that cannot be created or written whole leaves both files as they were, and nothing
+// beside them.
+TEST(WriteOutput, FailureLeavesThePreviousFiles) {
+  const bool full = std::filesystem::exists("/dev/full");
+  struct Case {
+    const char* name;
+    const char* folderAsLog;  // a folder where the log goes
+    const char* fullAs;       // a link to a full disk (/dev/full), where there is one
+    std::string error;        // how the error begins, behind the folder
+    std::string console;
+  };
+  const Case cases[] = {
+      {"a folder in the log's place", "out.pb.log", nullptr, "cannot create '", ""},
+      {"a full disk under the log", nullptr, "out.pb.log", "cannot write '", ""},
+      {"a full disk under the output", nullptr, "out.pb", "cannot write '",
+       "Removed: 1 unused Procedures\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fullAs != nullptr && !full) {
+      continue;  // no /dev/full here
+    }
+    testsupport::TempDir dir;
+    if (c.folderAsLog != nullptr) {
+      std::filesystem::create_directories(dir.path() + c.folderAsLog);
+    } else {
+      dir.Write("out.pb.log", "old log\r\n");
+    }
+    if (c.fullAs != nullptr) {
+      std::filesystem::remove(dir.path() + c.fullAs);
+      std::filesystem::create_symlink("/dev/full", dir.path() + c.fullAs);
+    }
+    if (!dir.Exists("out.pb")) {
+      dir.Write("out.pb", "old output\r\n");
+    }
+    const std::string before = dir.Listing();
+    const Captured run = Write(DemoModel(), dir.path() + "s.pb", dir.path() + "out.pb");
+    EXPECT_EQ(0u, run.errors.find("kelvarin: " + c.error + dir.path())) << run.errors;
+    EXPECT_EQ(1, std::count(run.errors.begin(), run.errors.end(), '\n')) << run.errors;
+    EXPECT_EQ(c.console, run.console);
+    EXPECT_EQ(before, dir.Listing());
   }
-  const Captured run = Write(DemoModel(), dir.path() + "s.pb", dir.path() + "out.pb");
-  EXPECT_EQ("Removed: 1 unused Procedures\n", run.console);
-  EXPECT_EQ(0u, run.errors.find("kelvarin: cannot write '" + dir.path() + "out.pb': "));
-  EXPECT_EQ(1, std::count(run.errors.begin(), run.errors.end(), '\n'));
 }
 
 }  // namespace

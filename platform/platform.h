@@ -39,12 +39,20 @@ void ConsoleWaitLine();
 // ---- Close signal ----------------------------------------------------------------------------
 
 // Installs the handler for the console closing (SIGHUP on POSIX, CTRL_CLOSE_EVENT on Windows).
-// It runs `onClose` on a thread of its own and then ends the process. Ctrl+C keeps its default.
+// It runs `onClose` on a thread of its own, removes the fresh files not yet put in place (see
+// CreateFresh) and then ends the process. Ctrl+C and the other signals that end a process
+// (SIGINT, SIGTERM, SIGQUIT, SIGXFSZ; Ctrl+Break) remove those fresh files too, and otherwise
+// keep their default: the process ends as it would have.
 void InstallCloseHandler(void (*onClose)());
 // A process-wide lock that the close handler takes before it calls `onClose`: a write under
 // way finishes before the files are flushed, and no write starts after.
 void LockFiles();
 void UnlockFiles();
+// Holds off the close handler and the signals that end the process while fresh files are put
+// in place together (see CreateFresh): one that comes meanwhile acts at EndReplacing, so that
+// either all of them are in place or none.
+void BeginReplacing();
+void EndReplacing();
 
 // ---- Files -----------------------------------------------------------------------------------
 
@@ -87,6 +95,29 @@ void ForgetPaths();
 [[nodiscard]] bool SeekTo(int handle, std::int64_t position);
 [[nodiscard]] std::int64_t FileLength(int handle);  // -1 on error
 [[nodiscard]] bool CloseFile(int handle);
+
+// Note: replace, never half-write. A file the tool writes is first written whole to a fresh
+// file beside it and then put in its place in one step (POSIX rename(); Windows MoveFileExW
+// with MOVEFILE_REPLACE_EXISTING), so that a failure or a signal on the way leaves the file
+// that was there as it was, and no fresh file behind.
+struct FreshFile {
+  std::string path;      // the file being written
+  std::string into;      // the file it will replace, a symbolic link followed
+  bool inPlace = false;  // the target is written itself: it is no ordinary file (a device)
+};
+// Creates a fresh file to replace `target`, in the folder of the file `target` names, with the
+// permissions of that file where it exists. Where `target` names an existing file that is no
+// ordinary file (a device such as /dev/null or NUL), it is opened for writing itself instead.
+// A handle, or 0 with the reason in LastErrorText() (a missing folder, a folder as target).
+[[nodiscard]] int CreateFresh(const std::string& target, FreshFile& fresh);
+// Puts the closed fresh file in the place of its target; false with the reason in
+// LastErrorText(), the fresh file then still there.
+[[nodiscard]] bool PutFreshInPlace(const FreshFile& fresh);
+// Removes the fresh file (not a target written in place).
+void RemoveFresh(const FreshFile& fresh);
+
+// True where a parameter written /word is an option, as Windows programs write them.
+[[nodiscard]] bool SlashStartsOptions();
 
 // The system's reason for the last failed file operation, as one line of text.
 [[nodiscard]] std::string LastErrorText();

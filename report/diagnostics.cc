@@ -35,8 +35,18 @@ void ReportError(const std::string& message) {
   exitCode = 1;
 }
 
+void ReportUsageError(const std::string& message) {
+  platform::ErrorWrite("kelvarin: " + OneLine(message));
+  exitCode = 2;
+}
+
 void ReportWarning(const std::string& message) {
   platform::ErrorWrite("kelvarin: warning: " + OneLine(message));
+}
+
+void ReportWarningAt(const std::string& file, std::int64_t line, const std::string& message) {
+  const std::string place = line > 0 ? file + ":" + std::to_string(line) : file;
+  platform::ErrorWrite(OneLine(place + ": warning: " + message));
 }
 
 int ExitCode() {

@@ -410,6 +410,14 @@ int OpenForUpdate(const std::string& path) {
   return Register(platform::OpenForUpdate(path), Mode::kWrite);
 }
 
+int CreateFresh(const std::string& target, platform::FreshFile& fresh) {
+  const int file = Register(platform::CreateFresh(target, fresh), Mode::kWrite);
+  if (file == 0) {
+    platform::RemoveFresh(fresh);
+  }
+  return file;
+}
+
 bool Close(int file, std::string* reason) {
   platform::LockFiles();
   BufferedFile* f = Get(file);
@@ -529,6 +537,41 @@ bool ReadNextLine(int file, TextFormat format, std::string& buffer, std::string_
   buffer.clear();
   line = ReadLineOf(*f, format, buffer);
   return true;
+}
+
+std::int64_t LineNumberAt(const std::string& path, std::int64_t offset) {
+  // The last answer, to go on from (problems are told in reading order).
+  struct Known {
+    std::string path;
+    std::int64_t offset = 0;
+    std::int64_t number = 0;
+  };
+  static Known known;
+  const int file = OpenForReading(path);
+  if (file == 0) {
+    return 0;
+  }
+  const TextFormat format = DetectTextFormat(file);
+  std::int64_t counted = 0;  // lines that begin in front of the position
+  if (known.path == path && known.offset <= offset && SkipTo(file, known.offset, -1)) {
+    counted = known.number - 1;
+  }
+  std::string buffer;
+  std::string_view line;
+  std::int64_t start = 0;
+  std::int64_t number = 0;
+  while (ReadNextLine(file, format, buffer, line, &start)) {
+    if (start >= offset) {
+      number = start == offset ? counted + 1 : 0;
+      break;
+    }
+    ++counted;
+  }
+  (void)Close(file);
+  if (number > 0) {
+    known = {path, offset, number};
+  }
+  return number;
 }
 
 namespace {

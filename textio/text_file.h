@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "textio/text_format.h"
 
 namespace textio {
@@ -23,6 +24,8 @@ constexpr std::size_t kBlockSize = KELVARIN_TEXT_BLOCK_SIZE;
 [[nodiscard]] int OpenForReading(const std::string& path);
 [[nodiscard]] int CreateForWriting(const std::string& path);  // an existing file is emptied
 [[nodiscard]] int OpenForUpdate(const std::string& path);     // created when missing
+// A fresh file that replaces `target` once written whole (see platform::CreateFresh).
+[[nodiscard]] int CreateFresh(const std::string& target, platform::FreshFile& fresh);
 
 // Writes out what is pending and releases the file. False when this or any earlier write to
 // the file failed; `reason` then receives the system's reason for the first failure.
@@ -56,6 +59,10 @@ bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero);
 // them; -1 when no line ends within the `within` bytes from `offset` on. Like ReadAt, it leaves
 // the file to be read on with SkipTo.
 [[nodiscard]] std::int64_t NextLineStart(int file, std::int64_t offset, std::size_t within);
+// The 1-based number of the line of the file at `path` that begins at byte `offset`, lines
+// counted as ReadNextLine reads them; 0 when the file cannot be read that far. Asked for
+// offsets that grow, it reads each file once: it goes on from the offset asked before.
+[[nodiscard]] std::int64_t LineNumberAt(const std::string& path, std::int64_t offset);
 // Writes the text and CR LF in the format. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, TextFormat format);
 // Writes lines of 8-bit text, each ended with CR LF, in the format, with one taking of the files

@@ -13,6 +13,10 @@ char PathSeparator() {
   return '/';
 }
 
+bool SlashStartsOptions() {
+  return false;  // "/x" is a path here
+}
+
 std::string CurrentFolder() {
   std::vector<char> buffer(4096);
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

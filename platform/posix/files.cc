@@ -5,6 +5,8 @@
 // sources), while the disk names it in UTF-8: such a name is looked up in UTF-8 too.
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/close_signal.h"
 
 namespace platform {
 
@@ -411,13 +414,9 @@ void Made(const std::string& host) {
   }
 }
 
-int OpenWith(const std::string& path, int flags) {
-  const std::string host = Ask(path).host;
-  const bool writes = (flags & O_ACCMODE) != O_RDONLY;
-  struct stat st;
-  const bool existed = writes && ::stat(host.c_str(), &st) == 0;
-  // O_NONBLOCK: opening a FIFO must not wait for its other end.
-  int fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+// Takes the descriptor that an open of `host` gave; `existed` tells whether the file was there
+// before an open for writing.
+int Adopt(int fd, const std::string& host, bool writes, bool existed) {
   if (fd < 0) {
     return 0;
   }
@@ -433,10 +432,30 @@ int OpenWith(const std::string& path, int flags) {
     fd = other < 0 ? 0 : other;
   }
   // A file open for writing changes its size at every write: asked about, it is asked afresh.
+  struct stat st;
   if (writes && fd != 0 && ::fstat(fd, &st) == 0) {
     KeptAnswers().written.push_back({fd, st.st_dev, st.st_ino});
   }
   return fd;
+}
+
+int OpenWith(const std::string& path, int flags) {
+  const std::string host = Ask(path).host;
+  const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  struct stat st;
+  const bool existed = writes && ::stat(host.c_str(), &st) == 0;
+  // O_NONBLOCK: opening a FIFO must not wait for its other end.
+  return Adopt(::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666), host, writes, existed);
+}
+
+// The file that `host` names, a symbolic link followed; `host` itself when it is none.
+std::string Followed(const std::string& host) {
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+    return host;
+  }
+  char resolved[PATH_MAX];
+  return ::realpath(host.c_str(), resolved) != nullptr ? std::string(resolved) : host;
 }
 
 }  // namespace
@@ -490,6 +509,75 @@ int CreateForWriting(const std::string& path) {
 
 int OpenForUpdate(const std::string& path) {
   return OpenWith(path, O_RDWR | O_CREAT);
+}
+
+int CreateFresh(const std::string& target, FreshFile& fresh) {
+  fresh = FreshFile{};
+  const Answer answer = Ask(target);
+  if (answer.exists && S_ISDIR(answer.mode)) {
+    errno = EISDIR;
+    return 0;
+  }
+  if (answer.exists && !S_ISREG(answer.mode)) {
+    fresh.path = fresh.into = target;
+    fresh.inPlace = true;
+    return CreateForWriting(target);
+  }
+  fresh.into = answer.exists ? Followed(answer.host) : answer.host;
+  // A file that cannot be written over stays so, though a rename could replace it.
+  if (answer.exists && ::access(fresh.into.c_str(), W_OK) != 0) {
+    return 0;
+  }
+  const std::size_t slash = fresh.into.rfind('/') + 1;  // 0 when there is none
+  // Beside the target, hidden, named after it (cut so that the name stays within the limit).
+  const std::string stem =
+      fresh.into.substr(0, slash) + "." + fresh.into.substr(slash, 200) + ".kel";
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fresh.path = stem + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(fresh.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      continue;
+    }
+    if (fd < 0) {
+      break;
+    }
+    KeepForRemoval(fresh.path);
+    if (answer.exists) {
+      (void)::fchmod(fd, answer.mode & 07777);
+    }
+    const int handle = Adopt(fd, fresh.path, true, false);
+    if (handle == 0) {
+      RemoveFresh(fresh);
+      fresh.path.clear();
+    }
+    return handle;
+  }
+  fresh.path.clear();  // none was made
+  return 0;
+}
+
+bool PutFreshInPlace(const FreshFile& fresh) {
+  if (fresh.inPlace) {
+    return true;
+  }
+  if (::rename(fresh.path.c_str(), fresh.into.c_str()) != 0) {
+    return false;
+  }
+  DropFromRemoval(fresh.path);
+  ForgetAnswers();  // the target is another file now
+  return true;
+}
+
+void RemoveFresh(const FreshFile& fresh) {
+  if (fresh.inPlace || fresh.path.empty()) {
+    return;
+  }
+  const int saved = errno;  // the reason for the failure that brought us here
+  (void)::unlink(fresh.path.c_str());
+  DropFromRemoval(fresh.path);
+  ForgetAnswers();
+  errno = saved;
 }
 
 std::int64_t ReadBlock(int handle, void* buffer, std::size_t count) {

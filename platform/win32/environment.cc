@@ -11,6 +11,10 @@ char PathSeparator() {
   return '\\';
 }
 
+bool SlashStartsOptions() {
+  return true;  // Windows programs take options written /x
+}
+
 std::string CurrentFolder() {
   const DWORD length = GetCurrentDirectoryA(0, nullptr);
   if (length == 0) {

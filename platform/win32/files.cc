@@ -6,11 +6,83 @@
 // their values are small positive multiples of 4, never 0.
 #include <windows.h>
 
+#include <string>
+
 #include "platform/platform.h"
+#include "platform/win32/close_signal.h"
 
 namespace platform {
 
 namespace {
+
+// Note: long paths. The system's ANSI calls refuse a path of MAX_PATH (260) characters or
+// more, while deep project trees hold longer ones. Every path is therefore handed to the wide
+// calls: as written when its full form is short, else as that full form behind "\\?\"
+// ("\\?\UNC\" for a share), which the wide calls take up to 32,767 characters long. The
+// full form is made by GetFullPathNameW first, since "\\?\" turns off the folding of "/",
+// "." and "..". Short paths stay as written, so that device names such as NUL keep working.
+constexpr std::size_t kShortPath = MAX_PATH - 12;  // room for a file name in a folder
+
+std::wstring Widened(const std::string& path) {
+  if (path.empty()) {
+    return {};
+  }
+  const int count =
+      MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(count), L'\0');
+  if (count > 0) {
+    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), count);
+  }
+  return wide;
+}
+
+std::string Narrowed(const std::wstring& wide) {
+  if (wide.empty()) {
+    return {};
+  }
+  const int count = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                        nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(count), '\0');
+  if (count > 0) {
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), count,
+                        nullptr, nullptr);
+  }
+  return text;
+}
+
+// The full form of the path; the path itself when the system cannot make one.
+std::wstring FullForm(const std::wstring& wide) {
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) {
+    return wide;
+  }
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) {
+    return wide;
+  }
+  full.resize(length);
+  return full;
+}
+
+// The form of a full path that the wide calls take at any length.
+std::wstring Extended(const std::wstring& full) {
+  if (full.size() < kShortPath || full.rfind(L"\\\\?\\", 0) == 0 ||
+      full.rfind(L"\\\\.\\", 0) == 0) {
+    return full;
+  }
+  if (full.rfind(L"\\\\", 0) == 0) {
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  }
+  return L"\\\\?\\" + full;
+}
+
+// The path to hand to the wide calls (see Note: long paths).
+std::wstring SystemPath(const std::string& path) {
+  const std::wstring wide = Widened(path);
+  const std::wstring full = FullForm(wide);
+  return full.size() < kShortPath ? wide : Extended(full);
+}
 
 int ToHandle(HANDLE system) {
   if (system == INVALID_HANDLE_VALUE) {
@@ -30,15 +102,16 @@ HANDLE ToSystem(int handle) {
 }
 
 int OpenWith(const std::string& path, DWORD access, DWORD disposition) {
-  return ToHandle(CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  return ToHandle(CreateFileW(SystemPath(path).c_str(), access, FILE_SHARE_READ, nullptr,
+                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // A handle for asking about a file, without reading or writing it, so that it works beside any
 // open of ours. Folders open too.
 HANDLE OpenToAsk(const std::string& path) {
-  return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return CreateFileW(SystemPath(path).c_str(), 0,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 // The system reads and writes at most a DWORD at once.
@@ -48,7 +121,7 @@ constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 
 std::int64_t FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+  if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data)) {
     return kNoSuchFile;
   }
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -75,7 +148,7 @@ FileIdentity IdentifyFile(const std::string& path) {
 }
 
 bool IsRegularFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return false;
   }
@@ -102,6 +175,77 @@ int CreateForWriting(const std::string& path) {
 
 int OpenForUpdate(const std::string& path) {
   return OpenWith(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+}
+
+int CreateFresh(const std::string& target, FreshFile& fresh) {
+  fresh = FreshFile{};
+  const DWORD attributes = GetFileAttributesW(SystemPath(target).c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    SetLastError(ERROR_ACCESS_DENIED);  // as creating a file over a folder fails
+    return 0;
+  }
+  if (exists && !IsRegularFile(target)) {
+    fresh.path = fresh.into = target;
+    fresh.inPlace = true;
+    return CreateForWriting(target);
+  }
+  // A file that cannot be written over stays so, though a move could replace it.
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  const std::wstring into = FullForm(Widened(target));
+  const std::size_t slash = into.find_last_of(L"\\/") + 1;  // 0 when there is none
+  // Beside the target, named after it (cut so that the name stays within the limit).
+  const std::wstring stem = into.substr(0, slash) + L"." + into.substr(slash, 200) + L".kel";
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring path =
+        stem + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
+    const std::wstring system = Extended(path);
+    HANDLE file = CreateFileW(system.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+      continue;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+      return 0;
+    }
+    fresh.path = Narrowed(path);
+    fresh.into = Narrowed(into);
+    KeepForRemoval(system);
+    const int handle = ToHandle(file);
+    if (handle == 0) {
+      RemoveFresh(fresh);
+      fresh = FreshFile{};
+    }
+    return handle;
+  }
+  return 0;
+}
+
+bool PutFreshInPlace(const FreshFile& fresh) {
+  if (fresh.inPlace) {
+    return true;
+  }
+  if (!MoveFileExW(SystemPath(fresh.path).c_str(), SystemPath(fresh.into).c_str(),
+                   MOVEFILE_REPLACE_EXISTING)) {
+    return false;
+  }
+  DropFromRemoval(Extended(FullForm(Widened(fresh.path))));
+  return true;
+}
+
+void RemoveFresh(const FreshFile& fresh) {
+  if (fresh.inPlace || fresh.path.empty()) {
+    return;
+  }
+  const DWORD saved = GetLastError();  // the reason for the failure that brought us here
+  const std::wstring system = Extended(FullForm(Widened(fresh.path)));
+  DeleteFileW(system.c_str());
+  DropFromRemoval(system);
+  SetLastError(saved);
 }
 
 std::int64_t ReadBlock(int handle, void* buffer, std::size_t count) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -89,6 +90,38 @@ TEST(Win32Files, ErrorTextIsOneLine) {
 TEST(Win32Files, OnlyDriveLettersMakePathsAbsolute) {
   EXPECT_FALSE(IsRootedPath("/usr/lib/a.pbi"));
   EXPECT_FALSE(IsRootedPath("\\lib\\a.pbi"));
+}
+
+// Deeper than the classic limit of 260 characters, a file is made, replaced, asked about and
+// read as any other.
+TEST(Win32Files, PathsPastTheClassicLimit) {
+  testsupport::TempDir dir;
+  std::string folder = dir.path();
+  for (int i = 0; i < 6; ++i) {
+    folder += std::string(50, static_cast<char>('a' + i)) + "\\";
+    const std::wstring extended = L"\\\\?\\" + std::wstring(folder.begin(), folder.end());
+    ASSERT_TRUE(CreateDirectoryW(extended.c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+  }
+  const std::string path = folder + "out.pb";
+  ASSERT_GT(path.size(), 300u);
+  for (const char* bytes : {"first", "second!"}) {
+    FreshFile fresh;
+    const int file = CreateFresh(path, fresh);
+    ASSERT_NE(0, file) << LastErrorText();
+    EXPECT_TRUE(WriteBlock(file, bytes, std::char_traits<char>::length(bytes)));
+    EXPECT_TRUE(CloseFile(file));
+    EXPECT_TRUE(PutFreshInPlace(fresh)) << LastErrorText();
+  }
+  EXPECT_EQ(7, FileSize(path));
+  EXPECT_TRUE(IsRegularFile(path));
+  EXPECT_TRUE(IdentifyFile(path).valid);
+  const int reader = OpenForReading(path);
+  ASSERT_NE(0, reader);
+  char read[8] = {};
+  EXPECT_EQ(7, ReadBlock(reader, read, sizeof read));
+  EXPECT_EQ(std::string("second!"), read);
+  EXPECT_TRUE(CloseFile(reader));
 }
 
 }  // namespace

@@ -132,8 +132,10 @@ void CheckDiagnostics(const std::string& captured) {
   while (at < captured.size()) {
     std::size_t end = captured.find('\n', at);
     Check(end != std::string::npos);
-    Check(captured.compare(at, 10, "kelvarin: ") == 0);
-    Check(captured.find('\'', at) < end);  // the file is named
+    // "kelvarin: " and a quoted file, or a place in a source: "file:line: warning: ".
+    const bool placed = captured.find(": warning: ", at) < end;
+    Check(placed || captured.compare(at, 10, "kelvarin: ") == 0);
+    Check(placed || captured.find('\'', at) < end);
     at = end + 1;
   }
 }
@@ -160,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(::dup2(scratch.errorCapture, 2) == 2);
   {
     model::AnalysisModel model;
-    app::RunAnalysis(model, {scratch.project + "main.pb", scratch.out + "Kel_main.pb"});
+    (void)app::RunAnalysis(model, {scratch.project + "main.pb", scratch.out + "Kel_main.pb"});
   }
   Check(::dup2(scratch.realError, 2) == 2);
   CheckDiagnostics(Slurp(fuzzfiles::ScratchDir() + "stderr"));

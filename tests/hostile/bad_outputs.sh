@@ -2,8 +2,8 @@
 # Outputs that cannot be written: a missing folder, a path under a file, a read-only folder
 # (skipped as root, for whom no folder is read-only), /dev/full as the output and as the log,
 # and outputs that are the source itself under another name. Each is an error (exit code 1)
-# named on standard error, the other file is still written where it can be, and no input
-# file changes.
+# named on standard error, the run ends with "Run failed.", neither file is written, and no
+# input file changes.
 . "$(dirname "$0")/lib.sh"
 
 printf 'Procedure A()\r\nEndProcedure\r\nA()\r\n; IDE Options = x\r\n' > "$work/main.pb"
@@ -35,15 +35,17 @@ if [ -c /dev/full ]; then
   expect_stderr "^kelvarin: cannot write 'full\.pb': No space left on device$" "/dev/full output"
   [ "$(wc -l < "$err_file")" -eq 1 ] || fail "/dev/full output: told more than once"
   grep -q '^Removed: 0 unused Procedures$' "$out_file" || fail "/dev/full output: no log line"
-  rm -f "$work/full.pb" "$work/full.pb.log"
+  [ -e "$work/full.pb.log" ] && fail "/dev/full output: the log was written"
+  rm -f "$work/full.pb"
 
   ln -s /dev/full "$work/log.pb.log"
   run_tool "$work" main.pb log.pb
   expect_rc 1 "/dev/full log"
   check_stderr
   expect_stderr "^kelvarin: cannot write 'log\.pb\.log': No space left on device$" "/dev/full log"
-  grep -q '^A()' "$work/log.pb" || fail "/dev/full log: the output was not written"
-  rm -f "$work/log.pb" "$work/log.pb.log"
+  [ -e "$work/log.pb" ] && fail "/dev/full log: the output was written"
+  check_transcript
+  rm -f "$work/log.pb.log"
 else
   echo "no /dev/full here: its cases are skipped"
 fi
@@ -54,14 +56,13 @@ for output in hard.pb soft.pb ./main.pb; do
   run_tool "$work" wrap.pb "$output"
   expect_rc 1 "output $output is the included source"
   expect_stderr "^kelvarin: cannot create '$output': it is one of the input files$" "$output"
-  rm -f "$work/$output.log"
+  check_transcript
 done
 rm -f "$work/hard.pb" "$work/soft.pb"
 
 run_tool "$work" src.log src
 expect_rc 1 "log is the source"
 expect_stderr "^kelvarin: cannot create 'src\.log': it is one of the input files$" "log"
-rm -f "$work/src"
 
 [ "$(snapshot "$work")" = "$before" ] || fail "an input file changed"
 finish

@@ -25,9 +25,9 @@ run_tool "$work" main.pb out.pb
 expect_rc 0 "FIFO and device includes"
 check_transcript
 check_stderr
-expect_stderr "^kelvarin: warning: main\.pb: cannot read include '.*pipe\.pbi': not a regular file$" \
+expect_stderr "^main\.pb:1: warning: IncludeFile \"pipe\.pbi\": cannot read 'pipe\.pbi': not a regular file$" \
   "FIFO include"
-expect_stderr "^kelvarin: warning: main\.pb: cannot read include '/dev/zero': not a regular file$" \
+expect_stderr "^main\.pb:2: warning: IncludeFile \"/dev/zero\": cannot read '/dev/zero': not a regular file$" \
   "device include"
 grep -q '^x = 1' "$work/out.pb" || fail "the main file's statements are missing"
 

@@ -19,7 +19,7 @@ expect_rc 0 "deep chain"
 check_transcript
 check_stderr
 [ "$(wc -l < "$err_file")" -eq 1 ] || fail "deep chain: expected one warning"
-expect_stderr "^kelvarin: warning: .*f255\.pbi: include 'f256\.pbi': includes nested deeper than 256, skipped$" \
+expect_stderr "^f255\.pbi:4: warning: IncludeFile \"f256\.pbi\": 'f256\.pbi': includes nested deeper than 256, skipped$" \
   "deep chain"
 grep -q '^Found 255 Procedures$' "$out_file" || fail "deep chain: 255 procedures expected"
 
@@ -27,8 +27,8 @@ run_tool "$work/cycle" main.pb
 expect_rc 0 "cycle"
 check_transcript
 check_stderr
-expect_stderr "^kelvarin: warning: .*b\.pbi: include '.*a\.pbi': include cycle, skipped$" "cycle"
-expect_stderr "^kelvarin: warning: .*b\.pbi: include '.*main\.pb': include cycle, skipped$" "cycle"
+expect_stderr "^b\.pbi:[0-9]+: warning: .*: include cycle through 'a\.pbi', skipped$" "cycle"
+expect_stderr "^b\.pbi:[0-9]+: warning: .*: include cycle through 'main\.pb', skipped$" "cycle"
 
 rm -f "$work"/*/Kel_main.pb "$work"/*/Kel_main.pb.log
 [ "$(snapshot "$work")" = "$before" ] || fail "an input file changed"

@@ -34,25 +34,29 @@ run_tool() {  # folder args...
 }
 
 # The transcript of a run that got a source path: the banner, an empty line, the progress
-# lines, "All done.". Nothing else may stand on standard output.
+# lines, "All done."; or, for a run that failed, the progress lines up to the phase that failed,
+# without its "done", and "Run failed.". Nothing else may stand on standard output.
 check_transcript() {
-  local pattern
-  pattern='^\* Kelvarin v1\.2 by Lenno\*'$'\n'$'\n''Path: [^'$'\n'']*'$'\n'
-  pattern+='Reading: [^'$'\n'']*\.\.done'$'\n''Found [0-9]+ Procedures'$'\n'
-  pattern+='(Do PreScan\.\.done\.'$'\n''Do DeepScan\.\.Level: ([0-9]+\.)+done\.'$'\n'')?'
-  pattern+='Writing File: [^'$'\n'']*'$'\n''(Removed: [0-9]+ unused Procedures'$'\n'')?'
-  pattern+='Copy File Settings\.\.\.done'$'\n''All done\.'$'\n''$'
+  local nl=$'\n' pattern
+  pattern='^\* Kelvarin v1\.2 by Lenno\*'$nl$nl'Path: [^'$nl']*'$nl'Reading: [^'$nl']*\.\.'
+  pattern+='('$nl'Run failed\.|done'$nl'Found [0-9]+ Procedures'$nl
+  pattern+='(Do PreScan\.\.done\.'$nl'Do DeepScan\.\.Level: ([0-9]+\.)+done\.'$nl')?'
+  pattern+='Writing File: [^'$nl']*'$nl'(Run failed\.|Removed: [0-9]+ unused Procedures'$nl
+  pattern+='(Run failed\.|Copy File Settings\.\.\.('$nl'Run failed\.|done'$nl'All done\.))))'$nl'$'
   local text
   text=$(cat "$out_file"; echo x)
   text=${text%x}
   [[ $text =~ $pattern ]] || { fail "transcript departs from the dialogue:"; cat "$out_file"; }
 }
 
-# Every line on standard error is one problem: "kelvarin: ", a quoted file name, a reason.
+# Every line on standard error is one problem: "kelvarin: ", a quoted file name, a reason; or,
+# for a place in a source, "file:line: warning: " and the statement and the reason.
 check_stderr() {
   local line
   while IFS= read -r line; do
-    [[ $line =~ ^kelvarin:\ .*\'.*\'.*:\ .+ ]] || fail "diagnostic without file or reason: $line"
+    [[ $line =~ ^kelvarin:\ .*\'.*\'.*:\ .+ ]] && continue
+    [[ $line =~ ^[^:]+:[0-9]+:\ (warning|error):\ .+:\ .+ ]] && continue
+    fail "diagnostic without file or reason: $line"
   done < "$err_file"
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace testsupport {
@@ -52,6 +53,25 @@ std::string TempDir::Read(const std::string& relative) const {
 
 bool TempDir::Exists(const std::string& relative) const {
   return fs::exists(fs::path(path_) / fs::path(relative));
+}
+
+std::string TempDir::Listing() const {
+  std::set<std::string> entries;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_)) {
+    const std::string relative = fs::relative(entry.path(), path_).generic_string();
+    if (entry.is_symlink()) {
+      entries.insert(relative + " -> " + fs::read_symlink(entry.path()).string());
+    } else if (entry.is_directory()) {
+      entries.insert(relative + "/");
+    } else {
+      entries.insert(relative + "=" + Read(relative));
+    }
+  }
+  std::string listing;
+  for (const std::string& entry : entries) {
+    listing += entry + "\n";
+  }
+  return listing;
 }
 
 }  // namespace testsupport

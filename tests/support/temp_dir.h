@@ -19,6 +19,9 @@ class TempDir {
   // The bytes of the file at `relative`; empty when it cannot be read.
   [[nodiscard]] std::string Read(const std::string& relative) const;
   [[nodiscard]] bool Exists(const std::string& relative) const;
+  // Every entry under the directory in name order, one a line: a folder's relative path and
+  // "/", a file's relative path, "=" and its bytes; a symbolic link is listed, not followed.
+  [[nodiscard]] std::string Listing() const;
 
  private:
   std::string path_;

@@ -76,26 +76,41 @@ package() {
   pack mingw-release windows-x64 Kelvarin.exe && pack release linux-x64 kelvarin
 }
 
-# The example project through both builds: the Windows tool's transcript (redirected, so with
-# LF line ends), exit code, output and log must equal the Linux tool's byte for byte.
+# The example project through both builds, and a project that lies in a folder deeper than the
+# classic Windows limit of 260 characters, read, written and replaced there: the Windows
+# tool's transcript (redirected, so with LF line ends), standard error, exit code, output and
+# log must equal the Linux tool's byte for byte.
 same_as_linux() {
   local dir=build/mingw-release/same-as-linux failed=0 wine_run=$PWD/tests/windows/wine_run.sh
+  local deep=long-folder-name-to-pass-the-classic-limit-of-windows-paths
+  deep=$deep/$deep/$deep/$deep/$deep  # 300 characters
   rm -rf "$dir"
   for side in linux windows; do
-    mkdir -p "$dir/$side"
-    cp -a examples/demo/. "$dir/$side/"
+    mkdir -p "$dir/$side/demo" "$dir/$side/long/$deep"
+    cp -a examples/demo/. "$dir/$side/demo/"
+    printf 'XIncludeFile "part.pbi"\r\nPart()\r\n' > "$dir/$side/long/$deep/main.pb"
+    printf 'Procedure Part()\r\nEndProcedure\r\nProcedure Unused()\r\nEndProcedure\r\n' \
+      > "$dir/$side/long/$deep/part.pbi"
+    printf 'old\r\n' > "$dir/$side/long/$deep/Kel_main.pb"
   done
-  (cd "$dir/linux" && ../../../release/kelvarin main.pb < /dev/null > console.txt 2> stderr.txt
-    echo $? > exit_code)
-  (cd "$dir/windows" &&
-    "$wine_run" ../../Kelvarin.exe main.pb < /dev/null > console.txt 2> stderr.txt
-    echo $? > exit_code)
-  for f in console.txt exit_code Kel_main.pb Kel_main.pb.log; do
+  run_side() {  # side project source tool-command...
+    local side=$1 project=$2 source=$3
+    shift 3
+    (cd "$dir/$side/$project" && "$@" "$source" < /dev/null > console.txt 2> stderr.txt
+      echo $? > exit_code)
+  }
+  run_side linux demo main.pb ../../../../release/kelvarin
+  run_side windows demo main.pb "$wine_run" ../../../Kelvarin.exe
+  run_side linux long "$deep/main.pb" ../../../../release/kelvarin
+  run_side windows long "$deep/main.pb" "$wine_run" ../../../Kelvarin.exe
+  for f in demo/{console.txt,stderr.txt,exit_code,Kel_main.pb,Kel_main.pb.log} \
+    long/{console.txt,stderr.txt,exit_code} "long/$deep/Kel_main.pb" "long/$deep/Kel_main.pb.log"; do
     if ! cmp "$dir/linux/$f" "$dir/windows/$f"; then
       failed=1
     fi
   done
-  [ $failed = 0 ] && echo "transcript, exit code, output and log are the same" && return 0
+  grep -q '^Removed: 1 unused Procedures$' "$dir/windows/long/console.txt" || failed=1
+  [ $failed = 0 ] && echo "transcript, errors, exit code, output and log are the same" && return 0
   echo "kept in $dir"
   return 1
 }

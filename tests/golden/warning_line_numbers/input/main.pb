@@ -1,0 +1,6 @@
+; warnings name the line of their statement
+Procedure A()
+EndProcedure
+
+A() : XIncludeFile "gone.pbi"
+IncludeFile "part.pbi"

@@ -1,0 +1,3 @@
+x = 1
+IncludeFile "main.pb" ; back to the start
+y = 2
