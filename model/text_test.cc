@@ -281,5 +281,34 @@ TEST(TextList, PutTextsGivesWholeTextsInARow) {
   }
 }
 
+// Texts put in a row up to a given text stop in front of it, wherever it stands in a run of
+// short texts, behind a long one or at the end of a block.
+TEST(TextList, PutTextsStopsInFrontOfTheGivenText) {
+  TextList list;
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < 5000; ++i) {
+    texts.push_back(i % 700 == 0 ? std::string(40000, 'L') : std::to_string(i));
+    list.Append(texts.back());
+  }
+  std::string out(1u << 20, '\0');
+  for (const std::size_t stop : {0u, 1u, 31u, 32u, 700u, 701u, 2500u, 4999u}) {
+    SCOPED_TRACE(stop);
+    std::string got;
+    std::string want;
+    for (std::size_t i = 0; i < stop; ++i) {
+      want += texts[i] + "\r\n";
+    }
+    const auto to = list.At(stop);
+    for (auto at = list.begin(); at != to;) {
+      std::size_t used = 0;
+      at = list.PutTexts(at, to, out.data(), out.size(), "\r\n", used);
+      ASSERT_NE(0u, used);  // a text went past `to`: the walk would not end
+      got.append(out, 0, used);
+    }
+    EXPECT_TRUE(got == want);
+    EXPECT_EQ(texts[stop], *to);
+  }
+}
+
 }  // namespace
 }  // namespace model

@@ -145,19 +145,27 @@ TEST_F(IncludeBinariesForOutputTest, AnIncludePathInForceInTheOutput) {
   const std::string absolute = CompilerPath("sub/icons/a.png");
   struct Case {
     const char* name;
-    model::OutputIncludePath includePath;
+    bool known;
+    std::string folder;  // as noted, the output's folder in front when behindOutput
+    bool behindOutput;
     std::string want;
   };
   const Case cases[] = {
-      {"names the same file there", {true, true, {" sub", {}}}, "\"icons/a.png\""},
-      {"behind the output's own folder", {true, true, {"sub", {{0, false}}}}, "\"icons/a.png\""},
-      {"names another folder", {true, true, {"data", {}}}, "\"" + absolute + "\""},
-      {"unknown folder", {true, false, {}}, "\"" + absolute + "\""},
-      {"an empty folder sets none", {true, true, {" ", {}}}, "\"sub/icons/a.png\""},
+      {"names the same file there", true, " sub", false, "\"icons/a.png\""},
+      {"behind the output's own folder", true, "sub", true, "\"icons/a.png\""},
+      {"names another folder", true, "data", false, "\"" + absolute + "\""},
+      {"unknown folder", false, "", false, "\"" + absolute + "\""},
+      {"an empty folder sets none", true, " ", false, "\"sub/icons/a.png\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    includePath = c.includePath;
+    includePath = model::OutputIncludePath();
+    includePath.seen = true;
+    includePath.known = c.known;
+    includePath.folder.text = c.folder;
+    if (c.behindOutput) {
+      includePath.folder.marks.push_back({0, false});
+    }
     EXPECT_EQ("IncludeBinary " + c.want,
               ForOutput("IncludeBinary \"icons/a.png\"",
                         {{"\"icons/a.png\"", "sub/icons/a.png", true, "icons/a.png"}}));
