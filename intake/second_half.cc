@@ -39,12 +39,13 @@ bool TakenAlike(std::string_view statement, StatementKind& kind) {
          kind == StatementKind::kEndProcedure;
 }
 
-// Takes a statement of a kind that TakenAlike allows, as the reader takes it. An EndProcedure in
-// front of the half's first header ends the reader's last record: where, is kept for the join.
+// Takes a statement of a kind that TakenAlike allows, as the reader takes it. The first
+// EndProcedure in front of the half's first header ends the reader's last record when that is
+// open: where, is kept for the join.
 void Take(SecondHalf& half, SourceFile& file, std::string_view statement, StatementKind kind) {
   model::AnalysisModel& part = half.part;
   TakeOfKind(ReadTarget{part, half.state}, file, statement, kind);
-  if (kind == StatementKind::kEndProcedure && part.Procedures.empty()) {
+  if (kind == StatementKind::kEndProcedure && part.Procedures.empty() && !half.endsOpenRecord) {
     half.endsOpenRecord = true;
     half.endLine = part.CodeLines.size() - 1;
     half.endPlace = part.CodeLines.LastPlace();
@@ -132,7 +133,7 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
 void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHalf& half) {
   model::AnalysisModel& part = half.part;
   const std::size_t base = model.CodeLines.size();
-  if (half.endsOpenRecord && !model.Procedures.empty()) {
+  if (half.endsOpenRecord && !model.Procedures.empty() && IsOpen(model.Procedures.back())) {
     CloseRecord(model.Procedures.back(), base + half.endLine, half.endPlace);
   }
   RoomForRecords(model, part.Procedures.size());
