@@ -117,6 +117,26 @@ std::string PlaceIncludePath(const std::string& includeBase, std::string_view wr
   return path;
 }
 
+// Note: the holding folder first. With no IncludePath in force, the compiler (since 5.30) looks
+// for a relative include beside the file that holds the statement; only when no file is there
+// is it looked for at the base, the main file's folder, where older projects keep their files.
+// Where both folders hold a file of that name, the one beside the holding file is the one
+// compiled. A file found in neither place is named beside the holding file, where the compiler
+// looks. With an IncludePath in force, the path stands behind it, and beside the holding file
+// only when no file is there (see Note: where an include is looked for).
+std::string LookupInclude(const ReadState& state, std::string_view written,
+                          std::string_view holderFolder) {
+  if (state.includePathInForce || IsAbsolutePath(written)) {
+    return PlaceIncludePath(state.includeBase, written, holderFolder);
+  }
+  std::string beside = std::string(holderFolder) + std::string(written);
+  if (holderFolder == state.includeBase || NamesFile(beside)) {
+    return beside;
+  }
+  std::string atBase = state.includeBase + std::string(written);
+  return NamesFile(atBase) ? atBase : beside;
+}
+
 std::string CompilerLookupPath(const ReadState& state, std::string_view written,
                                std::string_view fileFolder) {
   if (IsAbsolutePath(written)) {
@@ -144,7 +164,7 @@ std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
     }
     written = std::move(evaluated.text);
   }
-  std::string path = PlaceIncludePath(state.includeBase, written, file.folder);
+  std::string path = LookupInclude(state, written, file.folder);
   const std::uint32_t key = model::Crc32(path);
   if (key == 0) {
     return {};
