@@ -402,7 +402,9 @@ TEST(Reader, ReadsAFileInTwoHalvesAsInOne) {
                                           "",
                                           "Runtime Procedure R()",
                                           "Procedure Mod::Q()",
-                                          "EndProcedure : z = 2"};
+                                          "EndProcedure : z = 2",
+                                          "Debug #PB_Compiler_File",
+                                          "y = Defined(P2, #PB_Procedure)"};
   const std::vector<std::string> others = {"#C = 1",
                                            "Enumeration",
                                            "  #E1",
@@ -585,6 +587,37 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
                 main + ": cannot read include '" + proj +
                 "missing.pbi': No such file or directory\n",
             errors);
+}
+
+// Note: include-only branches. lib/pack.pbi guards a demo, which includes a file that does not
+// exist and calls its own procedure, with #PB_Compiler_IsMainFile; the main file's own block of
+// the same kind stays as written, and so does the main file read again as an include would not.
+TEST(Reader, DecidesTheIncludeOnlyBranchesOfAnInclude) {
+  testsupport::TempDir dir;
+  dir.Write("lib/pack.pbi",
+            Join({"Procedure Pack()", "EndProcedure", "CompilerIf #PB_Compiler_IsMainFile",
+                  "  XIncludeFile \"demo_missing.pbi\"", "  #DemoFile = \"TestPack.zip\"",
+                  "  Procedure DemoOnly()", "  EndProcedure", "  CompilerIf #A",
+                  "  CompilerEndIf", "  DemoOnly() : Pack()", "CompilerElseIf #Win",
+                  "  win = 1", "CompilerElse", "  #Lib = 1", "  other = 1", "CompilerEndIf",
+                  "CompilerIf Not #PB_Compiler_IsMainFile : lib = 1 : CompilerEndIf",
+                  "CompilerIf #PB_Compiler_IsIncludeFile = #False", "  Demo()",
+                  "CompilerEndIf : x = #PB_Compiler_IsIncludeFile"},
+                 "\n"));
+  const std::string main = dir.Write(
+      "main.pb", Join({"XIncludeFile \"lib/pack.pbi\"", "CompilerIf #PB_Compiler_IsMainFile",
+                       "  Pack()", "CompilerEndIf", "y = #PB_Compiler_IsMainFile"},
+                      "\n"));
+  model::AnalysisModel model;
+  EXPECT_EQ("", Read(model, main));
+  EXPECT_EQ((Texts{"Procedure Pack()", "EndProcedure", "CompilerIf #Win", "win = 1",
+                   "CompilerElse", "#Lib = 1  <kept>", "other = 1", "CompilerEndIf", "lib = 1",
+                   "x = #True", "CompilerIf #PB_Compiler_IsMainFile", "Pack()", "CompilerEndIf",
+                   "y = #PB_Compiler_IsMainFile"}),
+            MarkedCode(model));
+  EXPECT_EQ(Texts{}, TextsOf(model.ConstantLines));
+  EXPECT_EQ((Spans{{0, 1}}), SpansOf(model));
+  ASSERT_EQ(1u, model.Includes.size());
 }
 
 // Note: constant paths. The main file defines #Separator in both branches of a CompilerIf (the

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "intake/include_branches.h"
 #include "intake/includes.h"
 #include "intake/read_state.h"
 #include "intake/statement.h"
@@ -25,6 +26,8 @@ struct SourceFile {
   bool inDataSection = false;
   std::string compilerFile{};    // #PB_Compiler_File in it
   std::string compilerFolder{};  // #PB_Compiler_FilePath in it
+  bool isInclude = false;        // read as an include: it decides its include-only branches
+  BranchBlocks branches{};       // its CompilerIf blocks open, when it is an include
 };
 
 // The file as include statements see it.
