@@ -67,6 +67,9 @@ struct ReadState {
   std::int32_t blockDepth = 0;
   bool inMacro = false;  // between Macro and EndMacro: every statement is code
   std::unordered_set<std::uint32_t> inPlaceNames;  // keys of the items kept in place
+  // Keys of the names asked for with Defined() so far, each as a constant ("#NAME") and as a
+  // plain name (see Note: Defined() in intake/in_place.cc).
+  std::unordered_set<std::uint32_t> definedNames;
   HeldBlock held;
 };
 

@@ -332,6 +332,7 @@ void ReadSource(model::AnalysisModel& model, ReadState& state, const std::string
                 const ReadLimits& limits) {
   ReadContext context(model, state, limits);
   ReadFile(context, path, nullptr);
+  KeepAskedProceduresInPlace(model, state.definedNames);
 }
 
 }  // namespace intake

@@ -311,6 +311,72 @@ TEST(Reader, KeepsWhatBelongsToABlockInPlace) {
   }
 }
 
+// A name asked for with Defined() is never defined in front of where the original defined it.
+TEST(Reader, KeepsWhatDefinedAsksForWhereItWasDefined) {
+  struct Case {
+    const char* name;
+    Texts source;
+    Texts code;
+    Texts constants;
+    Texts structures;
+    std::string headers;
+  };
+  const Case cases[] = {
+      {"a constant asked for before it is defined stays, and what names it",
+       {"CompilerIf Defined(Options, #PB_Constant)", "  a = 1", "CompilerEndIf",
+        "#Options = 1", "#Uses = #Options + 1", "#Other = 2"},
+       {"CompilerIf Defined(Options, #PB_Constant)", "a = 1", "CompilerEndIf",
+        "#Options = 1  <kept>", "#Uses = #Options + 1  <kept>"},
+       {"#Other = 2"},
+       {},
+       ""},
+      {"asked for with its #, or in an enumeration",
+       {"x = Defined(#Flag, #PB_Constant)", "Enumeration", "  #Flag", "  #Next", "EndEnumeration",
+        "#Flag2 = 3"},
+       {"x = Defined(#Flag, #PB_Constant)", "Enumeration  <kept>", "#Flag  <kept>",
+        "#Next  <kept>", "EndEnumeration  <kept>"},
+       {"#Flag2 = 3"},
+       {},
+       ""},
+      {"a structure asked for",
+       {"CompilerIf Not Defined(Point, #PB_Structure)", "CompilerEndIf", "Structure Point",
+        "  x.l", "EndStructure", "Structure Size", "  w.l", "EndStructure"},
+       {"CompilerIf Not Defined(Point, #PB_Structure)", "CompilerEndIf",
+        "Structure Point  <kept>", "x.l  <kept>", "EndStructure  <kept>"},
+       {},
+       {"Structure Size", "w.l", "EndStructure"},
+       ""},
+      {"a procedure asked for, before or after its header, gets no Declare in front",
+       {"CompilerIf Defined(Language, #PB_Procedure)", "CompilerEndIf", "Declare Language()",
+        "Procedure Language()", "EndProcedure", "Procedure Later()", "EndProcedure",
+        "Procedure Free()", "EndProcedure", "y = defined ( later , #PB_Procedure )"},
+       {"CompilerIf Defined(Language, #PB_Procedure)", "CompilerEndIf",
+        "Declare Language()  <declare>", "Procedure Language()", "EndProcedure",
+        "Procedure Later()", "EndProcedure", "Procedure Free()", "EndProcedure",
+        "y = defined ( later , #PB_Procedure )"},
+       {},
+       {},
+       "ppf"},
+      {"a definition that asks Defined() stays; a name asked for after it moves as before",
+       {"#Before = 1", "#HasBefore = Defined(Before, #PB_Constant)",
+        "z = Defined(Before, #PB_Constant)", "#Undefined = 1"},
+       {"#HasBefore = Defined(Before, #PB_Constant)  <kept>", "z = Defined(Before, #PB_Constant)"},
+       {"#Before = 1", "#Undefined = 1"},
+       {},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    model::AnalysisModel model;
+    EXPECT_EQ("", Read(model, dir.Write("main.pb", Join(c.source, "\n"))));
+    EXPECT_EQ(c.code, MarkedCode(model));
+    EXPECT_EQ(c.constants, TextsOf(model.ConstantLines));
+    EXPECT_EQ(c.structures, TextsOf(model.StructureLines));
+    EXPECT_EQ(c.headers, HeaderPlaces(model));
+  }
+}
+
 // The depth runs on across files: a file included inside a CompilerIf is inside it, and a
 // block that a file leaves open goes on in the file that included it.
 TEST(Reader, CountsBlocksAcrossIncludeFiles) {

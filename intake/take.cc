@@ -45,6 +45,7 @@ void TakeMacroStatement(const ReadTarget& to, std::string_view statement) {
     return;
   }
   to.model.CodeLines.Append(statement);
+  (void)NoteDefinedNames(statement, to.state.definedNames);
   if (kind == StatementKind::kCloseMacro) {
     to.state.inMacro = false;
     CloseBlock(to.state);
@@ -86,6 +87,7 @@ void TakeOfKind(const ReadTarget& to, SourceFile& source, std::string_view state
                 StatementKind kind) {
   model::AnalysisModel& model = to.model;
   ReadState& state = to.state;
+  (void)NoteDefinedNames(statement, state.definedNames);  // see Note: Defined()
   switch (kind) {
     case StatementKind::kDrop:
       return;
