@@ -10,11 +10,6 @@ namespace {
 
 constexpr std::size_t kMaxCutName = 260;
 
-// Digits, A..Z, [ \ ] ^ _ `, a..z. Everything else separates, bytes from 7B up included.
-constexpr bool IsIdentifierByte(unsigned char c) {
-  return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x7A);
-}
-
 constexpr std::array<bool, 256> MakeIdentifierTable() {
   std::array<bool, 256> table{};
   for (unsigned c = 0; c < 256; ++c) {

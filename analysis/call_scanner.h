@@ -34,6 +34,12 @@ struct CallScan {
   return scan;
 }
 
+// Digits, A..Z, [ \ ] ^ _ `, a..z: the bytes of a name. Everything else separates, bytes from 7B
+// up included.
+[[nodiscard]] constexpr bool IsIdentifierByte(unsigned char c) {
+  return (c >= 0x30 && c <= 0x39) || (c >= 0x41 && c <= 0x7A);
+}
+
 // The name in front of a "(": `piece` is the text between the "(" in code before it (or the
 // start of the statement) and this one; empty when the piece names nothing. See "Note: the
 // name in front of a parenthesis" in analysis/call_scanner.cc.

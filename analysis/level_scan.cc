@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "analysis/call_scanner.h"
+#include "analysis/macro_text.h"
 #include "base/byte_scan.h"
+#include "base/bytes.h"
+#include "intake/statement.h"
 #include "model/page_allocator.h"
 #include "model/text.h"
 #include "platform/platform.h"
@@ -77,17 +82,31 @@ class CallBatch {
       return;  // no call site
     }
     CallScan scan = firstHoldsParen ? StartCallScan(statement, first) : StartCallScan(statement);
+    bool usesMacro = false;
     for (std::string_view name = NextCallNameAsWritten(scan); !name.empty();
          name = NextCallNameAsWritten(scan)) {
       const std::uint32_t key = model::Crc32Upper(name);
       if (key == 0) {
         continue;  // the index holds no key 0
       }
-      index_.Prefetch(key);
-      calls_[pending_++] = {key, times};
-      if (pending_ == kSize) {
-        Flush();
-      }
+      usesMacro = usesMacro || (!index_.macroUses.empty() && index_.macroUses.count(key) != 0);
+      AddKey(key, times);
+    }
+    if (usesMacro) {
+      AddMacroArguments(statement, times);
+    }
+  }
+
+  // One call site, `times` over, of the procedures whose name has the key (none when no
+  // procedure has it).
+  void AddKey(std::uint32_t key, std::int32_t times) {
+    if (key == 0) {
+      return;  // the index holds no key 0
+    }
+    index_.Prefetch(key);
+    calls_[pending_++] = {key, times};
+    if (pending_ == kSize) {
+      Flush();
     }
   }
 
@@ -136,6 +155,16 @@ class CallBatch {
     std::uint32_t key;  // the name's key; after the lookup, the index of its first record
     std::int32_t times;
   };
+  // The bare-name arguments of the uses of macros in the statement, each a call site (see
+  // Note: macro arguments in analysis/macro_text.cc).
+  void AddMacroArguments(std::string_view statement, std::int32_t times) {
+    arguments_.clear();
+    FindMacroArguments(statement, index_.macroUses, arguments_);
+    for (const std::uint32_t key : arguments_) {
+      AddKey(key, times);
+    }
+  }
+
   model::AnalysisModel& model_;
   const ProcedureIndex& index_;
   const std::int32_t level_;
@@ -144,6 +173,7 @@ class CallBatch {
   Call calls_[kSize];
   std::size_t pending_ = 0;
   std::int64_t count_ = 0;
+  std::vector<std::uint32_t> arguments_;
 };
 
 // Adds what a batch on the second thread counted to the records, as that batch would have: the
@@ -266,31 +296,188 @@ std::vector<Stretch> MainCode(const model::AnalysisModel& model) {
   return stretches;
 }
 
+// Note: macros. A macro is text put in place of its uses, so what its text names is reached
+// wherever it is used: its body is scanned as main code, whether or not it is used, but by its
+// words rather than by the names in front of "(" (see analysis/macro_text.h): every word that
+// names a procedure is a call of it, and a word joined with "#" calls every procedure whose name
+// it can form. The macros of the main code are found, and their text scanned, before the
+// prescan, in a walk that looks at the first byte of each statement of the main code; the
+// prescan then passes over their lines. At a use of a macro that takes parameters, in any code
+// the scan reads, an argument that is a bare name is a call (CallBatch::AddMacroArguments). A
+// macro defined inside a procedure is read as the procedure's code. A program without macros is
+// scanned exactly as before.
+
+// The lines first..last of CodeLines, both included.
+struct LineSpan {
+  std::size_t first;
+  std::size_t last;
+};
+
+// The macros of the main code.
+struct MainCodeMacros {
+  std::vector<LineSpan> spans;  // each from its Macro statement to its EndMacro, in rising order
+  std::vector<std::pair<std::uint32_t, std::int32_t>> calls;  // key and times of each name
+  KeySet uses;                                                // the keys of those with parameters
+};
+
+// Tells which lines lie in one of the spans, for lines asked about in rising order.
+class SpanCursor {
+ public:
+  SpanCursor(const std::vector<LineSpan>& spans, std::size_t from)
+      : spans_(spans),
+        next_(static_cast<std::size_t>(std::lower_bound(spans.begin(), spans.end(), from,
+                                                        [](const LineSpan& span, std::size_t line) {
+                                                          return span.last < line;
+                                                        }) -
+                                       spans.begin())) {}
+  [[nodiscard]] bool Holds(std::size_t line) {
+    while (next_ < spans_.size() && spans_[next_].last < line) {
+      ++next_;
+    }
+    return next_ < spans_.size() && spans_[next_].first <= line;
+  }
+
+ private:
+  const std::vector<LineSpan>& spans_;
+  std::size_t next_;
+};
+
+// Takes the names found in one statement of macro text, `times` over, and empties `names`. The
+// names a pattern can form are looked up once for each distinct pattern.
+class MacroNameTaker {
+ public:
+  MacroNameTaker(const model::AnalysisModel& model, const ProcedureIndex& index,
+                 MainCodeMacros& macros)
+      : model_(model), index_(index), macros_(macros) {}
+
+  void Take(MacroTextNames& names, std::int32_t times) {
+    for (const std::uint32_t key : names.words) {
+      macros_.calls.emplace_back(key, times);
+    }
+    for (const NamePattern& pattern : names.patterns) {
+      for (const std::uint32_t key : Formed(pattern)) {
+        macros_.calls.emplace_back(key, times);
+      }
+    }
+    names.words.clear();
+    names.patterns.clear();
+  }
+
+ private:
+  const std::vector<std::uint32_t>& Formed(const NamePattern& pattern) {
+    std::string text;
+    for (const std::string& piece : pattern.pieces) {
+      text += piece;
+      text += '#';
+    }
+    auto [found, isNew] = formed_.try_emplace(std::move(text));
+    if (isNew) {
+      if (!names_.has_value()) {
+        names_.emplace();
+        for (std::size_t i = 0; i < model_.Procedures.size(); ++i) {
+          const model::ProcedureRecord& record = model_.Procedures[i];
+          if (record.nameKey != 0 && index_.First(record.nameKey) == i) {
+            names_->Add(record.name, record.nameKey);
+          }
+        }
+        names_->Sort();
+      }
+      names_->Find(pattern, found->second);
+    }
+    return found->second;
+  }
+
+  const model::AnalysisModel& model_;
+  const ProcedureIndex& index_;
+  MainCodeMacros& macros_;
+  std::optional<NameIndex> names_;  // made at the first pattern
+  std::unordered_map<std::string, std::vector<std::uint32_t>> formed_;
+};
+
+bool BeginsWithKeyword(std::string_view statement, char upperFirst, std::string_view upperWord) {
+  return !statement.empty() &&
+         base::UpperByte(static_cast<unsigned char>(statement[0])) ==
+             static_cast<unsigned char>(upperFirst) &&
+         intake::BeginsWithWord(statement, upperWord);
+}
+
+// Finds the macros of the main code and the names in their text (see Note: macros).
+MainCodeMacros FindMacros(const model::AnalysisModel& model, const ProcedureIndex& index,
+                          const std::vector<Stretch>& stretches) {
+  MainCodeMacros macros;
+  if (stretches.empty()) {
+    return macros;
+  }
+  MacroNameTaker taker(model, index, macros);
+  MacroTextNames names;
+  NoteCursor notes(model.CodeNotes, stretches.front().first);
+  bool open = false;
+  std::vector<std::uint32_t> parameters;
+  for (const Stretch& stretch : stretches) {
+    auto statement = model.CodeLines.At(stretch.first);
+    for (std::size_t i = stretch.first; i < stretch.end; ++i, ++statement) {
+      if (notes.IsNoted(i)) {
+        continue;  // a definition kept in place, which no macro holds
+      }
+      if (!open) {
+        if (!BeginsWithKeyword(*statement, 'M', "MACRO")) {
+          continue;
+        }
+        open = true;
+        const MacroHeader header = ReadMacroHeader(*statement);
+        if (header.takesParameters && header.nameKey != 0) {
+          macros.uses.insert(header.nameKey);
+        }
+        parameters = header.parameterKeys;
+        macros.spans.push_back({i, i});
+        FindMacroTextNames(header.rest, parameters, names);  // default values are macro text
+      } else {
+        macros.spans.back().last = i;
+        if (BeginsWithKeyword(*statement, 'E', "ENDMACRO")) {
+          open = false;
+          continue;
+        }
+        FindMacroTextNames(*statement, parameters, names);
+      }
+      taker.Take(names, stretch.times);
+    }
+  }
+  return macros;
+}
+
 void ScanStretches(CallBatch& batch, const model::AnalysisModel& model,
-                   const std::vector<Stretch>& stretches) {
+                   const std::vector<Stretch>& stretches, const std::vector<LineSpan>& macros) {
   if (stretches.empty()) {
     return;
   }
   NoteCursor notes(model.CodeNotes, stretches.front().first);
+  SpanCursor inMacro(macros, stretches.front().first);
   for (const Stretch& stretch : stretches) {
     auto statement = model.CodeLines.At(stretch.first);
     for (std::size_t i = stretch.first; i < stretch.end; ++i, ++statement) {
-      if (!notes.IsNoted(i)) {
+      if (!notes.IsNoted(i) && !inMacro.Holds(i)) {
         batch.AddStatement(*statement, stretch.times);
       }
     }
   }
 }
 
-void PreScan(model::AnalysisModel& model, const ProcedureIndex& index, Tally& tally) {
-  std::vector<Stretch> own = MainCode(model);
+void AddMacroCalls(CallBatch& batch, const MainCodeMacros& macros) {
+  for (const auto& [key, times] : macros.calls) {
+    batch.AddKey(key, times);
+  }
+}
+
+void PreScan(model::AnalysisModel& model, const ProcedureIndex& index, std::vector<Stretch> own,
+             const MainCodeMacros& macros, Tally& tally) {
   std::size_t total = 0;
   for (const Stretch& stretch : own) {
     total += stretch.end - stretch.first;
   }
   if (total < kSplitFrom) {
     CallBatch batch(model, index, 1);
-    ScanStretches(batch, model, own);
+    AddMacroCalls(batch, macros);
+    ScanStretches(batch, model, own, macros.spans);
     (void)batch.Flush();
     return;
   }
@@ -310,8 +497,12 @@ void PreScan(model::AnalysisModel& model, const ProcedureIndex& index, Tally& ta
     before += length;
   }
   (void)ScanSideBySide(
-      model, index, 1, nullptr, tally, [&](CallBatch& batch) { ScanStretches(batch, model, own); },
-      [&](CallBatch& batch) { ScanStretches(batch, model, side); });
+      model, index, 1, nullptr, tally,
+      [&](CallBatch& batch) {
+        AddMacroCalls(batch, macros);
+        ScanStretches(batch, model, own, macros.spans);
+      },
+      [&](CallBatch& batch) { ScanStretches(batch, model, side, macros.spans); });
 }
 
 // Adds the statements CodeLines[first..last] to the batch, once each, but for noted ones; none
@@ -533,11 +724,14 @@ void ScanLevels(model::AnalysisModel& model) {
   if (model.procedureCount == 0) {
     return;
   }
-  const ProcedureIndex index = IndexProcedures(model);
+  ProcedureIndex index = IndexProcedures(model);
   Tally tally;  // for the scans split in two, sized at its first use
   report::Print("Do PreScan..");
   MarkEntryPoints(model);
-  PreScan(model, index, tally);
+  std::vector<Stretch> mainCode = MainCode(model);
+  MainCodeMacros macros = FindMacros(model, index, mainCode);
+  index.macroUses = std::move(macros.uses);
+  PreScan(model, index, std::move(mainCode), macros, tally);
   report::PrintLine("done.");
   report::Print("Do DeepScan..Level: ");
   // The rounds take turns with the room of these two, which grows as model::PushBack grows it.

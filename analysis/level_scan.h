@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/macro_text.h"
 #include "model/model.h"
 
 namespace analysis {
@@ -18,6 +19,9 @@ struct ProcedureIndex {
   unsigned slotBits = 0;
   model::PageVector<std::size_t>
       next;  // record index -> next record with its key; kNone at the end
+  // The keys of the macros that take parameters: at a use of one, an argument that is a bare
+  // name counts as a call of the procedures of that name. Empty in a program without them.
+  KeySet macroUses;
   // The index of the first record with the key; kNone when there is none.
   [[nodiscard]] std::size_t First(std::uint32_t key) const;
   // Asks the processor to fetch the key's first slot, for a First that follows soon.

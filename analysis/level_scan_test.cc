@@ -196,6 +196,100 @@ TEST(ScanLevels, LevelsCallsAndConsole) {
   }
 }
 
+// Macros are text put in place of their uses: what their text names is reached.
+TEST(ScanLevels, MacrosReach) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> levels;
+    std::vector<std::int32_t> calls;
+  };
+  // A large main code, which the prescan splits between two threads, with a use of a macro in
+  // its second half and the macro in its first.
+  std::vector<std::string> farUse = {"Procedure Far()", "EndProcedure", "Macro Call(Fn)", "Fn(0)",
+                                     "EndMacro"};
+  farUse.insert(farUse.end(), 70000, "x + 1");
+  farUse.push_back("Call(Far)");
+  const Case cases[] = {
+      {"a macro renames a call",
+       {"Procedure MessageRequesterSafe(a$, b$)", "EndProcedure", "Macro MessageRequester",
+        "MessageRequesterSafe", "EndMacro", "MessageRequester(\"a\", \"b\")"},
+       {1},
+       {1}},
+      {"a pattern with the parameter behind a prefix, behind a module",
+       {"Procedure mac_TextWidth(t$)", "EndProcedure", "Procedure mac_TextHeight(t$)",
+        "EndProcedure", "Procedure TextWidth(t$)", "EndProcedure", "Macro PB_(Function)",
+        "Draw::mac_#Function", "EndMacro"},
+       {1, 1, 0},
+       {1, 1, 0}},
+      {"a pattern with the parameter in front of a suffix",
+       {"Procedure Width_Get()", "EndProcedure", "Procedure Width_Set(v)", "EndProcedure",
+        "Macro Getter(Field)", "x = Field#_Get()", "EndMacro"},
+       {1, 0},
+       {1, 0}},
+      {"a pattern with literal pieces at both ends; a parameter may stand for nothing",
+       {"Procedure PrefixOneSuffix()", "EndProcedure", "Procedure PrefixSuffix()", "EndProcedure",
+        "Procedure PrefixOne()", "EndProcedure", "Macro Wrap(Name)", "Prefix#Name#Suffix()",
+        "EndMacro"},
+       {1, 1, 0},
+       {1, 1, 0}},
+      {"pieces without a parameter join to one word; a word that begins with # is a constant",
+       {"Procedure AB()", "EndProcedure", "Procedure Default()", "EndProcedure", "Macro M(x)",
+        "A#B() + #x#Default", "EndMacro"},
+       {1, 0},
+       {1, 0}},
+      {"an argument whose address the body takes",
+       {"Procedure Paint(*this)", "EndProcedure", "Procedure Erase(*this)", "EndProcedure",
+        "Macro AsMethode(MethodeName)",
+        "PokeI(@VTable() + OffsetOf(IClass\\MethodeName()), @MethodeName())", "EndMacro",
+        "OOP::AsMethode(Paint)"},
+       {1, 0},
+       {1, 0}},
+      {"an argument the body calls, in the main code and in a body of level 1",
+       {"Procedure Worker()", "Call(Deep)", "EndProcedure", "Procedure Deep()", "EndProcedure",
+        "Macro Call(Fn)", "Fn(0)", "EndMacro", "Call(Worker) : Call ( x , Mod::Worker )"},
+       {1, 2},
+       {2, 1}},
+      {"arguments that are no bare name, or a name of nothing",
+       {"Procedure Count()", "EndProcedure", "Procedure Other()", "EndProcedure", "Macro Twice(x)",
+        "((x) * 2)", "EndMacro", "y = Twice(counter) + Twice(Count + 1)",
+        "z = Twice(\"Count\") + Twice(Other())"},
+       {0, 1},
+       {0, 1}},
+      {"a bare name passed to a procedure, or to a macro without parameters, is no call",
+       {"Procedure Handler()", "EndProcedure", "Procedure Run(p)", "EndProcedure", "Macro Go",
+        "Run", "EndMacro", "Run(Handler) : Go(Handler)"},
+       {0, 1},
+       {0, 2}},
+      {"a macro never used still reaches what its body names",
+       {"Procedure Helper()", "EndProcedure", "Macro Unused(a)", "Helper", "EndMacro"},
+       {1},
+       {1}},
+      {"a parameter stands for the argument, not for the procedure of its name",
+       {"Procedure Text()", "EndProcedure", "Macro SetLook(Text)", "SetGadgetColor(Text, 1)",
+        "EndMacro", "SetLook(label)"},
+       {0},
+       {0}},
+      {"a name in a string of a macro body is no call",
+       {"Procedure Helper()", "EndProcedure", "Macro Say", "Debug \"Helper()\"", "EndMacro"},
+       {0},
+       {0}},
+      {"a macro's own name is no call, its parameters' defaults are text",
+       {"Procedure Twice()", "EndProcedure", "Procedure Fallback()", "EndProcedure",
+        "Macro Twice(x = Fallback())", "x", "EndMacro"},
+       {0, 1},
+       {0, 1}},
+      {"a use far behind its macro", farUse, {1}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::AnalysisModel model = ModelOf(c.lines);
+    (void)Scan(model);
+    EXPECT_EQ(c.levels, LevelsOf(model));
+    EXPECT_EQ(c.calls, CallsOf(model));
+  }
+}
+
 // The prescan as the rules state it, gap after gap with CountCalls, and the deep scan after it.
 void ScanGapByGap(model::AnalysisModel& model) {
   const ProcedureIndex index = IndexProcedures(model);

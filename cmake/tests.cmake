@@ -49,11 +49,19 @@ find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   add_test(NAME buildcheck.unit
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/buildcheck/build_check_test.py)
+  add_test(NAME buildcheck.same_program_unit
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/buildcheck/same_program_test.py)
   if(EXISTS ${KELVARIN_CORPUS}/MANIFEST.tsv)
     add_test(NAME buildcheck.corpus
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/buildcheck/corpus_test.py
                      ${KELVARIN_CORPUS} $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
     set_tests_properties(buildcheck.corpus PROPERTIES TIMEOUT 600 LABELS corpus)
+    # The same program: nothing of the original lost or moved where it changes an answer, no
+    # include demo compiled, no removed procedure still named.
+    add_test(NAME buildcheck.same_program
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/buildcheck/same_program_corpus.py
+                     ${KELVARIN_CORPUS} $<TARGET_FILE:kelvarin> ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(buildcheck.same_program PROPERTIES TIMEOUT 900 LABELS corpus)
   endif()
 else()
   message(STATUS "No build check: it needs Python 3")
