@@ -2,7 +2,7 @@
 
 #include "intake/include_argument.h"
 #include "intake/line_rules.h"
-#include "intake/path_text.h"
+#include "model/path_text.h"
 #include "intake/statement.h"
 #include "platform/platform.h"
 
@@ -29,7 +29,7 @@ std::string OutputSidePath(const ReadState& state, std::string_view argument) {
   if (!there.ok) {
     return {};
   }
-  if (IsAbsolutePath(there.text)) {
+  if (model::IsAbsolutePath(there.text)) {
     return there.text;
   }
   if (state.outputIncludePath) {
@@ -81,7 +81,7 @@ bool ArgumentForOutput(const ReadState& state, const StatementFile& file,
   const std::string target = CompilerPath(state, found);
   std::string path;
   if (!state.outputIncludePath) {
-    path = RelativePath(state.outputFolder, target, WrittenSeparator(argument));
+    path = model::RelativePath(state.outputFolder, target, WrittenSeparator(argument));
   }
   if (path.empty()) {
     path = target;

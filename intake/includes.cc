@@ -1,6 +1,6 @@
 #include "intake/includes.h"
 
-#include "intake/path_text.h"
+#include "model/path_text.h"
 #include "model/text.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
@@ -70,7 +70,7 @@ std::string IncludeBaseFor(std::string_view folder, std::string_view fileFolder,
     return std::string(driverBase);
   }
   std::string base =
-      IsAbsolutePath(named) ? std::string(named) : std::string(fileFolder) + std::string(named);
+      model::IsAbsolutePath(named) ? std::string(named) : std::string(fileFolder) + std::string(named);
   if (base.back() != '\\' && base.back() != '/') {
     base += '\\';
   }
@@ -91,8 +91,8 @@ void SetOutputIncludePath(ReadState& state, std::string_view folder, bool known)
   state.outputIncludeBase.clear();
   if (known && !state.outputFolder.empty()) {
     const std::string base =
-        IsAbsolutePath(named) ? std::string(named) : state.outputFolder + std::string(named);
-    state.outputIncludeBase = NormalPath(base + state.separator, state.separator);
+        model::IsAbsolutePath(named) ? std::string(named) : state.outputFolder + std::string(named);
+    state.outputIncludeBase = model::NormalPath(base + state.separator, state.separator);
   }
 }
 
@@ -104,7 +104,7 @@ void SetOutputIncludePath(ReadState& state, std::string_view folder, bool known)
 // files include their neighbours would otherwise lose those files.
 std::string PlaceIncludePath(const std::string& includeBase, std::string_view written,
                              std::string_view includerFolder) {
-  if (IsAbsolutePath(written)) {
+  if (model::IsAbsolutePath(written)) {
     return std::string(written);
   }
   std::string path = includeBase + std::string(written);
@@ -126,7 +126,7 @@ std::string PlaceIncludePath(const std::string& includeBase, std::string_view wr
 // only when no file is there (see Note: where an include is looked for).
 std::string LookupInclude(const ReadState& state, std::string_view written,
                           std::string_view holderFolder) {
-  if (state.includePathInForce || IsAbsolutePath(written)) {
+  if (state.includePathInForce || model::IsAbsolutePath(written)) {
     return PlaceIncludePath(state.includeBase, written, holderFolder);
   }
   std::string beside = std::string(holderFolder) + std::string(written);
@@ -139,7 +139,7 @@ std::string LookupInclude(const ReadState& state, std::string_view written,
 
 std::string CompilerLookupPath(const ReadState& state, std::string_view written,
                                std::string_view fileFolder) {
-  if (IsAbsolutePath(written)) {
+  if (model::IsAbsolutePath(written)) {
     return std::string(written);
   }
   return (state.includePathInForce ? state.includeBase : std::string(fileFolder)) +
@@ -235,7 +235,7 @@ ReadState RunReadState(const std::string& sourcePath, const std::string& outputP
 }
 
 std::string CompilerPath(const ReadState& state, std::string_view path) {
-  return NormalPath(AbsolutePath(path, state.currentFolder), state.separator);
+  return model::NormalPath(model::AbsolutePath(path, state.currentFolder), state.separator);
 }
 
 namespace {

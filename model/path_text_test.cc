@@ -1,4 +1,4 @@
-#include "intake/path_text.h"
+#include "model/path_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-namespace intake {
+namespace model {
 namespace {
 
 TEST(NormalPath, Cases) {
@@ -83,4 +83,4 @@ TEST(AbsolutePath, Cases) {
 }
 
 }  // namespace
-}  // namespace intake
+}  // namespace model

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace intake {
+namespace model {
 
 // True when the path needs no current folder: a drive letter and colon, a UNC path ("\\host"),
 // or a path rooted by this system's rules ("/x" on POSIX).
@@ -26,4 +26,4 @@ namespace intake {
 [[nodiscard]] std::string RelativePath(std::string_view fromFolder, std::string_view to,
                                        char separator);
 
-}  // namespace intake
+}  // namespace model

@@ -1,11 +1,11 @@
-#include "intake/path_text.h"
+#include "model/path_text.h"
 
 #include <vector>
 
 #include "model/text.h"
 #include "platform/platform.h"
 
-namespace intake {
+namespace model {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::string RelativePath(std::string_view fromFolder, std::string_view to, char 
   return out;
 }
 
-}  // namespace intake
+}  // namespace model
