@@ -28,6 +28,28 @@ Ranges UnreachedRanges(const model::AnalysisModel& model) {
   return ranges;
 }
 
+// Drops the file-constant records of the code statements in the ranges, which go with them.
+void DropFileConstants(std::vector<model::FileConstantRecord>& records, const Ranges& ranges) {
+  std::size_t next = 0;  // the first range that may still hold a record
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::size_t line = records[i].line;
+    if (records[i].list == model::StatementList::kCode) {
+      while (next < ranges.size() && ranges[next].last < line) {
+        ++next;
+      }
+      if (next < ranges.size() && ranges[next].first <= line) {
+        continue;
+      }
+    }
+    if (kept != i) {
+      records[kept] = std::move(records[i]);
+    }
+    ++kept;
+  }
+  records.erase(records.begin() + static_cast<std::ptrdiff_t>(kept), records.end());
+}
+
 }  // namespace
 
 // The records' line ranges are disjoint and rise along Procedures, and so do the noted lines;
@@ -54,6 +76,7 @@ void RemoveUnused(model::AnalysisModel& model) {
   }
   ranges.insert(ranges.end(), procedures.begin() + static_cast<std::ptrdiff_t>(next),
                 procedures.end());
+  DropFileConstants(model.FileConstants, ranges);
   model.CodeLines.RemoveRanges(ranges);
 }
 

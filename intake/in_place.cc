@@ -230,24 +230,48 @@ void Hold(ReadState& state, std::string_view statement, HeldTarget target) {
   }
   held.statements.push_back({held.text.size(), statement.size(), target});
   held.text.append(statement);
+  if (state.hasFileUses) {  // placed with the block
+    held.statements.back().fileUses = held.fileUses.size();
+    held.fileUses.push_back(std::move(state.fileUses));
+    state.hasFileUses = false;
+  }
 }
 
 }  // namespace
+
+void RecordFileUses(model::AnalysisModel& model, model::StatementList list, FileUses&& uses) {
+  const model::TextList& lines = list == model::StatementList::kCode        ? model.CodeLines
+                                 : list == model::StatementList::kConstants ? model.ConstantLines
+                                                                            : model.StructureLines;
+  model::FileConstantRecord& record = model.FileConstants.emplace_back();
+  record.list = list;
+  record.line = lines.size() - 1;
+  record.place = lines.LastPlace();
+  record.file = std::move(uses.file);
+  record.uses = std::move(uses.uses);
+}
 
 void ReleaseHeld(const ReadTarget& to) {
   HeldBlock& held = to.state.held;
   for (const HeldBlock::Statement& s : held.statements) {
     const std::string_view statement(held.text.data() + s.offset, s.length);
+    model::StatementList list = model::StatementList::kCode;
     if (s.target == HeldTarget::kDeclare) {
       AppendDeclare(to.model, statement);
     } else if (held.namesInPlace) {
       AppendInPlace(to, statement);
     } else {
       AppendInFront(to.model, statement, s.target);
+      list = s.target == HeldTarget::kConstants ? model::StatementList::kConstants
+                                                : model::StatementList::kStructures;
+    }
+    if (s.fileUses != HeldBlock::kNoUses) {
+      RecordFileUses(to.model, list, std::move(held.fileUses[s.fileUses]));
     }
   }
   held.text.clear();
   held.statements.clear();
+  held.fileUses.clear();
   held.namesInPlace = false;
 }
 

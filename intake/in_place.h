@@ -28,6 +28,9 @@ void PlaceDeclare(const ReadTarget& to, std::string_view statement);
 // or its file does.
 void ReleaseHeld(const ReadTarget& to);
 
+// Records the file constants of the statement appended last to `list` (model::FileConstants).
+void RecordFileUses(model::AnalysisModel& model, model::StatementList list, FileUses&& uses);
+
 // True when the statement, outside strings and character constants, writes "::" or names an
 // item whose key is in `names`.
 [[nodiscard]] bool NamesInPlace(std::string_view statement, const NameKeys& names);

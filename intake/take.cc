@@ -1,7 +1,11 @@
 #include "intake/take.h"
 
+#include <vector>
+
+#include "base/bytes.h"
 #include "intake/in_place.h"
 #include "intake/include_binary.h"
+#include "intake/line_rules.h"
 #include "intake/procedure_header.h"
 
 namespace intake {
@@ -64,6 +68,82 @@ void TakeCode(const ReadTarget& to, std::string_view statement) {
 
 }  // namespace
 
+// Note: file constants. #PB_Compiler_File, #PB_Compiler_FilePath and #PB_Compiler_Filename
+// name the file being compiled, which in the merged output is the output. The reader notes, for
+// each statement that names them in its code, where they stand and the file that held it; the
+// writer names that file from the output's place (output/file_constants.h). Include statements
+// are resolved by the merge, and IncludePath and IncludeBinary statements are worked out for
+// the output on their own, so their arguments are left to that.
+namespace {
+
+// True when `text` begins with `upper` in any letter case.
+bool BeginsWithUpper(std::string_view text, std::string_view upper) {
+  if (text.size() < upper.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    if (base::UpperByte(static_cast<unsigned char>(text[i])) !=
+        static_cast<unsigned char>(upper[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<model::FileConstantUse> FileConstantUses(std::string_view statement) {
+  std::vector<model::FileConstantUse> uses;
+  std::size_t hash = statement.find('#');
+  if (hash == std::string_view::npos) {
+    return uses;
+  }
+  constexpr std::string_view kStem = "#PB_COMPILER_FILE";
+  struct Tail {
+    std::string_view upper;
+    model::FileConstant which;
+  };
+  constexpr Tail kTails[] = {{"PATH", model::FileConstant::kFilePath},
+                             {"NAME", model::FileConstant::kFilename},
+                             {"", model::FileConstant::kFile}};
+  CodePlaces places(statement);
+  for (; hash != std::string_view::npos; hash = statement.find('#', hash + 1)) {
+    const std::string_view rest = statement.substr(hash);
+    if (!BeginsWithUpper(rest, kStem)) {
+      continue;
+    }
+    for (const Tail& tail : kTails) {
+      const std::size_t length = kStem.size() + tail.upper.size();
+      if (BeginsWithUpper(rest.substr(kStem.size()), tail.upper) &&
+          (rest.size() == length ||
+           (!base::IsWordByte(rest[length]) && rest[length] != '$'))) {
+        if (places.InCode(hash)) {
+          uses.push_back({hash, length, tail.which});
+        }
+        break;
+      }
+    }
+  }
+  return uses;
+}
+
+bool MayNameFileConstants(StatementKind kind) {
+  return kind != StatementKind::kDrop && kind != StatementKind::kInclude &&
+         kind != StatementKind::kIncludePath && kind != StatementKind::kIncludeBinary;
+}
+
+// The list that grew by the statement just placed, given the sizes in front of it.
+model::StatementList GrownList(const model::AnalysisModel& model, std::size_t constants,
+                               std::size_t structures) {
+  if (model.ConstantLines.size() > constants) {
+    return model::StatementList::kConstants;
+  }
+  if (model.StructureLines.size() > structures) {
+    return model::StatementList::kStructures;
+  }
+  return model::StatementList::kCode;
+}
+
+}  // namespace
+
 StatementFile FileOf(const SourceFile& source) {
   return {source.path, source.folder, source.compilerFile, source.compilerFolder};
 }
@@ -79,7 +159,26 @@ StatementKind TakeStatement(const ReadTarget& to, SourceFile& source, std::strin
     NoteConstant(statement, PlaceIn(state, FileOf(source)), state.constants);
   }
   const StatementKind kind = ClassifyStatement(statement, source.inEnumeration, source.inStructure);
+  std::vector<model::FileConstantUse> uses;
+  if (MayNameFileConstants(kind) &&
+      !(source.inDataSection && HoldsIncludeBinary(statement))) {
+    uses = FileConstantUses(statement);
+  }
+  if (uses.empty()) {
+    TakeOfKind(to, source, statement, kind);
+    return kind;
+  }
+  // See Note: file constants. A statement held with its block is recorded when it is placed.
+  model::AnalysisModel& model = to.model;
+  const std::size_t constants = model.ConstantLines.size();
+  const std::size_t structures = model.StructureLines.size();
+  state.fileUses = FileUses{source.compilerFile, std::move(uses)};
+  state.hasFileUses = true;
   TakeOfKind(to, source, statement, kind);
+  if (state.hasFileUses) {
+    state.hasFileUses = false;
+    RecordFileUses(model, GrownList(model, constants, structures), std::move(state.fileUses));
+  }
   return kind;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/declares.h"
+#include "output/file_constants.h"
 #include "output/input_guard.h"
 #include "platform/platform.h"
 #include "report/console.h"
@@ -113,9 +114,28 @@ class LineBatch {
   std::size_t used_ = 0;
 };
 
-void WriteBlock(LineBatch& lines, const char* title, const model::TextList& texts) {
+// Writes the texts of the list, each statement of `written` (in the order of the list) in
+// place of the text it stands for.
+void WriteTexts(LineBatch& lines, const model::TextList& texts,
+                const std::vector<WrittenStatement>& written) {
+  if (written.empty()) {
+    lines.AddAll(texts);
+    return;
+  }
+  std::size_t next = 0;
+  for (auto at = texts.begin(); at != texts.end(); ++at) {
+    if (next < written.size() && at == texts.AtPlace(written[next].place)) {
+      lines.Add(written[next++].text);
+    } else {
+      lines.Add(*at);
+    }
+  }
+}
+
+void WriteBlock(LineBatch& lines, const char* title, const model::TextList& texts,
+                const std::vector<WrittenStatement>& written) {
   lines.Add(title);
-  lines.AddAll(texts);
+  WriteTexts(lines, texts, written);
   lines.Add(";}");
 }
 
@@ -178,6 +198,11 @@ void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
 bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath) {
   const textio::TextFormat format = model.textFormat;
+  // The file constants name their files from the output's place (output/file_constants.h).
+  const OutputPlace place = PlaceOfOutput(outputPath);
+  const auto written = [&](model::StatementList list) {
+    return FileConstantsForOutput(model, list, place);
+  };
   int file = Create(model, sourcePath, outputPath);
   if (file == 0) {
     return false;
@@ -186,10 +211,12 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
     LineBatch lines(file, format);
     lines.Add(kHeader);
     if (!model.ConstantLines.empty()) {
-      WriteBlock(lines, ";{ Constants", model.ConstantLines);
+      WriteBlock(lines, ";{ Constants", model.ConstantLines,
+                 written(model::StatementList::kConstants));
     }
     if (!model.StructureLines.empty()) {
-      WriteBlock(lines, ";{ Structures", model.StructureLines);
+      WriteBlock(lines, ";{ Structures", model.StructureLines,
+                 written(model::StatementList::kStructures));
     }
     if (!model.Procedures.empty()) {
       // A name not declared in front keeps the Declare lines the source wrote where they stand.
@@ -202,7 +229,7 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
       }
       lines.Add(";}");
     }
-    WriteBlock(lines, ";{ Functions", model.CodeLines);
+    WriteBlock(lines, ";{ Functions", model.CodeLines, written(model::StatementList::kCode));
   }
   return Finish(file, outputPath);
 }
