@@ -115,7 +115,8 @@ bool NoteDefinedNames(std::string_view statement, NameKeys& names) {
     while (end > 0 && IsBlank(statement[end - 1])) {
       --end;
     }
-    if (end < kWord.size() || (end > kWord.size() && IsWordByte(statement[end - kWord.size() - 1]))) {
+    if (end < kWord.size() ||
+        (end > kWord.size() && IsWordByte(statement[end - kWord.size() - 1]))) {
       continue;
     }
     bool word = true;

@@ -2,8 +2,8 @@
 
 #include "intake/include_argument.h"
 #include "intake/line_rules.h"
-#include "model/path_text.h"
 #include "intake/statement.h"
+#include "model/path_text.h"
 #include "platform/platform.h"
 
 namespace intake {

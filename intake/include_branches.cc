@@ -300,8 +300,7 @@ Followed FollowIncludeBranches(BranchBlocks& blocks, std::string_view statement,
   switch (keyword) {
     case Keyword::kIf:
       blocks.emplace_back();
-      return Branch(blocks.back(), statement, std::string_view("CompilerIf").size(), true,
-                    scratch);
+      return Branch(blocks.back(), statement, std::string_view("CompilerIf").size(), true, scratch);
     case Keyword::kElseIf:
       if (!blocks.empty()) {
         return Branch(blocks.back(), statement, std::string_view("CompilerElseIf").size(), false,

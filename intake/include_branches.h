@@ -27,9 +27,9 @@ enum class Decision : std::uint8_t {
 
 // One CompilerIf block of an include being read, from its CompilerIf to its CompilerEndIf.
 struct BranchBlock {
-  bool opened = false;  // a CompilerIf of it has been written
-  bool taken = false;   // a branch of it has been decided true: every later one is dead
-  bool dead = false;    // the branch being read is dead: its statements are not read
+  bool opened = false;      // a CompilerIf of it has been written
+  bool taken = false;       // a branch of it has been decided true: every later one is dead
+  bool dead = false;        // the branch being read is dead: its statements are not read
   std::int32_t nested = 0;  // compiler blocks opened inside the dead branch, not yet closed
 };
 using BranchBlocks = std::vector<BranchBlock>;

@@ -69,8 +69,8 @@ std::string IncludeBaseFor(std::string_view folder, std::string_view fileFolder,
   if (named.empty()) {
     return std::string(driverBase);
   }
-  std::string base =
-      model::IsAbsolutePath(named) ? std::string(named) : std::string(fileFolder) + std::string(named);
+  std::string base = model::IsAbsolutePath(named) ? std::string(named)
+                                                  : std::string(fileFolder) + std::string(named);
   if (base.back() != '\\' && base.back() != '/') {
     base += '\\';
   }

@@ -111,11 +111,9 @@ TEST(ResolveInclude, EvaluatesArgumentsThatAreNoPlainLiteral) {
   };
   const Case cases[] = {
       {"literals joined", "XIncludeFile \"gui\" + \"\\\" + \"x.pbi\"", false,
-       "C:\\src\\lib\\gui\\x.pbi",
-       ""},
+       "C:\\src\\lib\\gui\\x.pbi", ""},
       {"a user constant", "XIncludeFile \"..\"+#Separator+\"x.pbi\"", false,
-       "C:\\src\\lib\\..\\x.pbi",
-       ""},
+       "C:\\src\\lib\\..\\x.pbi", ""},
       {"the folder of the file that holds it", "IncludeFile #PB_Compiler_FilePath + \"x.pbi\"",
        false, "C:\\src\\lib\\x.pbi", ""},
       {"home", "IncludeFile #PB_Compiler_Home + \"x.pbi\"", true, "C:\\PB\\x.pbi", ""},

@@ -323,8 +323,8 @@ TEST(Reader, KeepsWhatDefinedAsksForWhereItWasDefined) {
   };
   const Case cases[] = {
       {"a constant asked for before it is defined stays, and what names it",
-       {"CompilerIf Defined(Options, #PB_Constant)", "  a = 1", "CompilerEndIf",
-        "#Options = 1", "#Uses = #Options + 1", "#Other = 2"},
+       {"CompilerIf Defined(Options, #PB_Constant)", "  a = 1", "CompilerEndIf", "#Options = 1",
+        "#Uses = #Options + 1", "#Other = 2"},
        {"CompilerIf Defined(Options, #PB_Constant)", "a = 1", "CompilerEndIf",
         "#Options = 1  <kept>", "#Uses = #Options + 1  <kept>"},
        {"#Other = 2"},
@@ -333,16 +333,16 @@ TEST(Reader, KeepsWhatDefinedAsksForWhereItWasDefined) {
       {"asked for with its #, or in an enumeration",
        {"x = Defined(#Flag, #PB_Constant)", "Enumeration", "  #Flag", "  #Next", "EndEnumeration",
         "#Flag2 = 3"},
-       {"x = Defined(#Flag, #PB_Constant)", "Enumeration  <kept>", "#Flag  <kept>",
-        "#Next  <kept>", "EndEnumeration  <kept>"},
+       {"x = Defined(#Flag, #PB_Constant)", "Enumeration  <kept>", "#Flag  <kept>", "#Next  <kept>",
+        "EndEnumeration  <kept>"},
        {"#Flag2 = 3"},
        {},
        ""},
       {"a structure asked for",
-       {"CompilerIf Not Defined(Point, #PB_Structure)", "CompilerEndIf", "Structure Point",
-        "  x.l", "EndStructure", "Structure Size", "  w.l", "EndStructure"},
-       {"CompilerIf Not Defined(Point, #PB_Structure)", "CompilerEndIf",
-        "Structure Point  <kept>", "x.l  <kept>", "EndStructure  <kept>"},
+       {"CompilerIf Not Defined(Point, #PB_Structure)", "CompilerEndIf", "Structure Point", "  x.l",
+        "EndStructure", "Structure Size", "  w.l", "EndStructure"},
+       {"CompilerIf Not Defined(Point, #PB_Structure)", "CompilerEndIf", "Structure Point  <kept>",
+        "x.l  <kept>", "EndStructure  <kept>"},
        {},
        {"Structure Size", "w.l", "EndStructure"},
        ""},
@@ -661,13 +661,25 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
 TEST(Reader, DecidesTheIncludeOnlyBranchesOfAnInclude) {
   testsupport::TempDir dir;
   dir.Write("lib/pack.pbi",
-            Join({"Procedure Pack()", "EndProcedure", "CompilerIf #PB_Compiler_IsMainFile",
-                  "  XIncludeFile \"demo_missing.pbi\"", "  #DemoFile = \"TestPack.zip\"",
-                  "  Procedure DemoOnly()", "  EndProcedure", "  CompilerIf #A",
-                  "  CompilerEndIf", "  DemoOnly() : Pack()", "CompilerElseIf #Win",
-                  "  win = 1", "CompilerElse", "  #Lib = 1", "  other = 1", "CompilerEndIf",
+            Join({"Procedure Pack()",
+                  "EndProcedure",
+                  "CompilerIf #PB_Compiler_IsMainFile",
+                  "  XIncludeFile \"demo_missing.pbi\"",
+                  "  #DemoFile = \"TestPack.zip\"",
+                  "  Procedure DemoOnly()",
+                  "  EndProcedure",
+                  "  CompilerIf #A",
+                  "  CompilerEndIf",
+                  "  DemoOnly() : Pack()",
+                  "CompilerElseIf #Win",
+                  "  win = 1",
+                  "CompilerElse",
+                  "  #Lib = 1",
+                  "  other = 1",
+                  "CompilerEndIf",
                   "CompilerIf Not #PB_Compiler_IsMainFile : lib = 1 : CompilerEndIf",
-                  "CompilerIf #PB_Compiler_IsIncludeFile = #False", "  Demo()",
+                  "CompilerIf #PB_Compiler_IsIncludeFile = #False",
+                  "  Demo()",
                   "CompilerEndIf : x = #PB_Compiler_IsIncludeFile"},
                  "\n"));
   const std::string main = dir.Write(
@@ -676,9 +688,9 @@ TEST(Reader, DecidesTheIncludeOnlyBranchesOfAnInclude) {
                       "\n"));
   model::AnalysisModel model;
   EXPECT_EQ("", Read(model, main));
-  EXPECT_EQ((Texts{"Procedure Pack()", "EndProcedure", "CompilerIf #Win", "win = 1",
-                   "CompilerElse", "#Lib = 1  <kept>", "other = 1", "CompilerEndIf", "lib = 1",
-                   "x = #True", "CompilerIf #PB_Compiler_IsMainFile", "Pack()", "CompilerEndIf",
+  EXPECT_EQ((Texts{"Procedure Pack()", "EndProcedure", "CompilerIf #Win", "win = 1", "CompilerElse",
+                   "#Lib = 1  <kept>", "other = 1", "CompilerEndIf", "lib = 1", "x = #True",
+                   "CompilerIf #PB_Compiler_IsMainFile", "Pack()", "CompilerEndIf",
                    "y = #PB_Compiler_IsMainFile"}),
             MarkedCode(model));
   EXPECT_EQ(Texts{}, TextsOf(model.ConstantLines));

@@ -3,11 +3,11 @@
 #include <string_view>
 #include <utility>
 
+#include "base/bytes.h"
 #include "intake/line_rules.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
 #include "intake/take.h"
-#include "base/bytes.h"
 #include "model/page_allocator.h"
 #include "textio/text_file.h"
 

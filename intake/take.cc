@@ -113,8 +113,7 @@ std::vector<model::FileConstantUse> FileConstantUses(std::string_view statement)
     for (const Tail& tail : kTails) {
       const std::size_t length = kStem.size() + tail.upper.size();
       if (BeginsWithUpper(rest.substr(kStem.size()), tail.upper) &&
-          (rest.size() == length ||
-           (!base::IsWordByte(rest[length]) && rest[length] != '$'))) {
+          (rest.size() == length || (!base::IsWordByte(rest[length]) && rest[length] != '$'))) {
         if (places.InCode(hash)) {
           uses.push_back({hash, length, tail.which});
         }
@@ -160,8 +159,7 @@ StatementKind TakeStatement(const ReadTarget& to, SourceFile& source, std::strin
   }
   const StatementKind kind = ClassifyStatement(statement, source.inEnumeration, source.inStructure);
   std::vector<model::FileConstantUse> uses;
-  if (MayNameFileConstants(kind) &&
-      !(source.inDataSection && HoldsIncludeBinary(statement))) {
+  if (MayNameFileConstants(kind) && !(source.inDataSection && HoldsIncludeBinary(statement))) {
     uses = FileConstantUses(statement);
   }
   if (uses.empty()) {

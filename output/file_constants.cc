@@ -18,8 +18,8 @@ std::string Literal(std::string_view text) {
 
 // The text a constant of the record's file is written as in the output; empty when it stays
 // as written.
-std::string Replacement(std::string_view written, model::FileConstant which,
-                        std::string_view file, const OutputPlace& output) {
+std::string Replacement(std::string_view written, model::FileConstant which, std::string_view file,
+                        const OutputPlace& output) {
   const std::string_view name = model::FilePart(file);
   if (which == model::FileConstant::kFilename) {
     return Literal(name);
