@@ -51,7 +51,12 @@ TEST(RemoveUnused, RemovesTheLinesOfUnreachedProcedures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model;
-    AppendLines(model, "abcdef");
+    for (char name : std::string("abcdef")) {  // each an IncludeBinary, noted as such
+      model.CodeLines.Append(std::string(1, name));
+      model.IncludeBinaries.push_back({});
+      model.IncludeBinaries.back().line = model.CodeLines.size() - 1;
+      model.IncludeBinaries.back().place = model.CodeLines.LastPlace();
+    }
     for (const Range& range : c.procedures) {
       model::ProcedureRecord record;
       record.firstLine = range.first;
@@ -63,6 +68,11 @@ TEST(RemoveUnused, RemovesTheLinesOfUnreachedProcedures) {
     RemoveUnused(model);
     EXPECT_EQ(c.kept, KeptLines(model));
     EXPECT_EQ(c.procedures.size(), model.Procedures.size());
+    std::string noted;  // the records of removed lines go with them
+    for (const model::IncludeBinaryRecord& record : model.IncludeBinaries) {
+      noted += *model.CodeLines.AtPlace(record.place);
+    }
+    EXPECT_EQ(c.kept, noted);
   }
 }
 

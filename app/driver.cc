@@ -48,8 +48,7 @@ void RunAnalysis(model::AnalysisModel& model, const Parameters& params) {
   if (outputPath.empty()) {
     outputPath = DefaultOutputPath(sourcePath);
   }
-  // The reader needs the output's place: an IncludeBinary is written to name its file from there.
-  intake::ReadState readState = intake::RunReadState(sourcePath, outputPath);
+  intake::ReadState readState = intake::RunReadState(sourcePath);
   intake::ReadSource(model, readState, sourcePath);
   report::PrintLine("done");
   model.procedureCount = static_cast<std::int32_t>(model.Procedures.size());

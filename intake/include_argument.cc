@@ -30,12 +30,14 @@ std::size_t ConstantNameLength(std::string_view text) {
 // The value of the compiler constant `upperName` ("#" kept); null when the name is none of
 // them or, for #PB_Compiler_Home, when the home is unknown. `known` tells the two apart.
 const std::string* CompilerConstant(std::string_view upperName, const CompilerPlace& place,
-                                    std::string& scratch, bool& known) {
+                                    std::string& scratch, bool& known, Evaluation& result) {
   known = true;
   if (upperName == "#PB_COMPILER_FILEPATH") {
+    result.marks.push_back({result.text.size(), false});
     return &scratch.assign(place.folder);
   }
   if (upperName == "#PB_COMPILER_FILE") {
+    result.marks.push_back({result.text.size(), true});
     return &scratch.assign(place.file);
   }
   if (upperName == "#PB_COMPILER_HOME") {
@@ -52,11 +54,14 @@ const std::string* CompilerConstant(std::string_view upperName, const CompilerPl
   return nullptr;
 }
 
+// The value of the constant `name`; null when it has none. A compiler constant that names the
+// place marks where the place goes into the result's text.
 const std::string* ConstantValue(std::string_view name, const CompilerPlace& place,
-                                 const ConstantTable& constants, std::string& scratch) {
+                                 const ConstantTable& constants, std::string& scratch,
+                                 Evaluation& result) {
   const std::string upper = model::UpperCase(name);
   bool known = false;
-  const std::string* value = CompilerConstant(upper, place, scratch, known);
+  const std::string* value = CompilerConstant(upper, place, scratch, known, result);
   if (known) {
     return value;
   }
@@ -157,7 +162,8 @@ Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& plac
     } else {
       const std::size_t length = ConstantNameLength(rest);
       const std::string* value =
-          length == 0 ? nullptr : ConstantValue(rest.substr(0, length), place, constants, scratch);
+          length == 0 ? nullptr
+                      : ConstantValue(rest.substr(0, length), place, constants, scratch, result);
       if (value == nullptr) {
         return Failed(length == 0 ? PieceAt(rest) : rest.substr(0, length));
       }

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "model/model.h"
 
 namespace intake {
 
@@ -24,7 +27,9 @@ struct CompilerPlace {
 
 struct Evaluation {
   bool ok = false;
-  std::string text;         // the value, when ok
+  std::string text;  // the value, when ok
+  // Where place.folder (#PB_Compiler_FilePath) or place.file went into the text, in order.
+  std::vector<model::PlaceMark> marks;
   std::string_view failed;  // otherwise the constant or the piece of the argument with no value
 };
 

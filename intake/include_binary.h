@@ -1,12 +1,13 @@
-// IncludeBinary statements as they are to stand in the merged output, whose folder need not be
-// the folder of the file that held them.
+// IncludeBinary statements: the file each argument names, noted for the writer, which names
+// that file from the output's place (see Note: IncludeBinary in the output in
+// output/include_binary.cc).
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "intake/includes.h"
 #include "intake/read_state.h"
+#include "model/model.h"
 
 namespace intake {
 
@@ -14,13 +15,11 @@ namespace intake {
 // (a data section line such as `Icon: : IncludeBinary "icon.png"`).
 [[nodiscard]] bool HoldsIncludeBinary(std::string_view statement);
 
-// The statement as it is to stand in the output, given that it was read in `file`: the
-// statement itself, or `scratch` holding a copy in which the argument of each IncludeBinary
-// that would name another file from the output names its file (see Note: IncludeBinary in the
-// output). An argument that cannot be evaluated is reported and stays as written.
-[[nodiscard]] std::string_view IncludeBinaryForOutput(std::string_view statement,
-                                                      const ReadState& state,
-                                                      const StatementFile& file,
-                                                      std::string& scratch);
+// For a statement read in `file` that was just appended as the last element of CodeLines: adds
+// a record to model.IncludeBinaries for each IncludeBinary it holds, with the file its argument
+// names and the argument's value in the output. An argument that cannot be evaluated is
+// reported and gets no record: it stays as written.
+void NoteIncludeBinaries(model::AnalysisModel& model, const ReadState& state,
+                         const StatementFile& file, std::string_view statement);
 
 }  // namespace intake

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "model/model.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,12 +41,12 @@ TEST(HoldsIncludeBinary, FindsTheKeywordAtTheStartOrBehindLabels) {
 
 // Note: the fixture. A project in the test folder: main.pb, data/x.bin, shared.bin, and
 // sub/gfx.pbi, which holds the statements, beside sub/icons/a.png and sub/only.bin. The include
-// base is the main file's folder; the output goes beside main.pb or into out/.
-class IncludeBinaryForOutputTest : public testing::Test {
+// base is the main file's folder.
+class NoteIncludeBinariesTest : public testing::Test {
  protected:
-  IncludeBinaryForOutputTest() {
+  NoteIncludeBinariesTest() {
     for (const char* name : {"main.pb", "data/x.bin", "shared.bin", "sub/gfx.pbi",
-                             "sub/icons/a.png", "sub/only.bin", "out/keep"}) {
+                             "sub/icons/a.png", "sub/only.bin"}) {
       dir.Write(name, "x");
     }
     root = dir.path();
@@ -57,22 +59,33 @@ class IncludeBinaryForOutputTest : public testing::Test {
     compilerFolder = CompilerPath(state, gfxFolder);
   }
 
-  void OutputIn(const std::string& folder) {
-    state.outputFile = CompilerPath(state, root + folder + "Kel_main.pb");
-    state.outputFolder = CompilerPath(state, root + folder);
-  }
-
-  // The statement as it is to stand in the output, and what went to standard error.
-  std::string ForOutput(const std::string& statement, std::string* warnings = nullptr) {
+  // Each record noted for the statement, as "argument -> file (value)", the file relative to
+  // the test folder with "?" in front when it was not found; what went to standard error.
+  std::vector<std::string> Noted(const std::string& statement, std::string* warnings = nullptr) {
+    model::AnalysisModel model;
+    model.CodeLines.Append(statement);
     const StatementFile file{gfx, gfxFolder, compilerFile, compilerFolder};
-    std::string scratch;
     testing::internal::CaptureStderr();
-    std::string out(IncludeBinaryForOutput(statement, state, file, scratch));
+    NoteIncludeBinaries(model, state, file, statement);
     const std::string errors = testing::internal::GetCapturedStderr();
     if (warnings != nullptr) {
       *warnings = errors;
     } else {
       EXPECT_EQ("", errors);
+    }
+    const std::string base = CompilerPath(state, root);
+    std::vector<std::string> out;
+    for (const model::IncludeBinaryRecord& record : model.IncludeBinaries) {
+      EXPECT_EQ(0u, record.line);
+      EXPECT_EQ(model.CodeLines.LastPlace(), record.place);
+      std::string value = record.value.text;
+      for (auto mark = record.value.marks.rbegin(); mark != record.value.marks.rend(); ++mark) {
+        value.insert(mark->at, mark->file ? "<file>" : "<folder>");
+      }
+      EXPECT_EQ(0u, record.file.find(base)) << record.file;
+      out.push_back(statement.substr(record.argumentAt, record.argumentLength) + " -> " +
+                    (record.exists ? "" : "?") + record.file.substr(base.size()) + " (" + value +
+                    ")");
     }
     return out;
   }
@@ -86,100 +99,70 @@ class IncludeBinaryForOutputTest : public testing::Test {
   std::string compilerFolder;
 };
 
-TEST_F(IncludeBinaryForOutputTest, OutputBesideTheMainFile) {
-  OutputIn("");
+TEST_F(NoteIncludeBinariesTest, NotesTheFileEachArgumentNames) {
+  const char s = platform::PathSeparator();
+  const std::string sep(1, s);
   struct Case {
     const char* name;
     std::string statement;
-    std::string want;
+    std::vector<std::string> want;
   };
   const Case cases[] = {
-      {"found beside its file", "IncludeBinary \"icons/a.png\"",
-       "IncludeBinary \"sub/icons/a.png\""},
-      {"backslashes stay backslashes", "IncludeBinary \"icons\\a.png\"",
-       "IncludeBinary \"sub\\icons\\a.png\""},
-      {"from the parent folder", "IncludeBinary \"../shared.bin\"", "IncludeBinary \"shared.bin\""},
-      {"built from the file's folder", "IncludeBinary #PB_Compiler_FilePath + \"only.bin\"",
-       "IncludeBinary \"sub/only.bin\""},
-      {"separators from the system are no style", "IncludeBinary \"..\" + #PS$ + \"shared.bin\"",
-       "IncludeBinary \"shared.bin\""},
-      {"nor from the file's folder", "IncludeBinary #PB_Compiler_FilePath + \"icons\\a.png\"",
-       "IncludeBinary \"sub\\icons\\a.png\""},
-      {"found at the base, the output's folder", "IncludeBinary \"./data/x.bin\"",
-       "IncludeBinary \"./data/x.bin\""},
-      {"no such file: named where the compiler looks", "IncludeBinary \"nothing.png\"",
-       "IncludeBinary \"sub/nothing.png\""},
-      {"behind a label", "Icon: : IncludeBinary \"icons/a.png\"",
-       "Icon: : IncludeBinary \"sub/icons/a.png\""},
-      {"two in one data line, one kept",
-       "A: IncludeBinary \"icons/a.png\" : B:\tIncludeBinary \"data/x.bin\" : C: IncludeBinary "
-       "\"only.bin\"",
-       "A: IncludeBinary \"sub/icons/a.png\" : B:\tIncludeBinary \"data/x.bin\" : C: "
-       "IncludeBinary \"sub/only.bin\""},
-      {"inside a literal", "Data.s \"x : IncludeBinary icons/a.png\"",
-       "Data.s \"x : IncludeBinary icons/a.png\""},
+      {"found beside its file",
+       "IncludeBinary \"icons/a.png\"",
+       {"\"icons/a.png\" -> sub" + sep + "icons" + sep + "a.png (icons/a.png)"}},
+      {"from the parent folder",
+       "IncludeBinary \"../shared.bin\"",
+       {"\"../shared.bin\" -> shared.bin (../shared.bin)"}},
+      {"built from the file's folder",
+       "IncludeBinary #PB_Compiler_FilePath + \"only.bin\"",
+       {"#PB_Compiler_FilePath + \"only.bin\" -> sub" + sep + "only.bin (<folder>only.bin)"}},
+      {"found at the base",
+       "IncludeBinary \"./data/x.bin\"",
+       {"\"./data/x.bin\" -> data" + sep + "x.bin (./data/x.bin)"}},
+      {"no such file: where the compiler looks",
+       "IncludeBinary \"nothing.png\"",
+       {"\"nothing.png\" -> ?sub" + sep + "nothing.png (nothing.png)"}},
+      {"two behind labels in one data line",
+       "A: IncludeBinary \"icons/a.png\" : B:\tIncludeBinary \"data/x.bin\"",
+       {"\"icons/a.png\" -> sub" + sep + "icons" + sep + "a.png (icons/a.png)",
+        "\"data/x.bin\" -> data" + sep + "x.bin (data/x.bin)"}},
+      {"inside a literal", "Data.s \"x : IncludeBinary icons/a.png\"", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.want, ForOutput(c.statement));
+    EXPECT_EQ(c.want, Noted(c.statement));
   }
 }
 
-TEST_F(IncludeBinaryForOutputTest, OutputInAnotherFolder) {
-  OutputIn("out/");
-  EXPECT_EQ("IncludeBinary \"../sub/icons/a.png\"", ForOutput("IncludeBinary \"icons/a.png\""));
-  EXPECT_EQ("IncludeBinary \"../data/x.bin\"", ForOutput("IncludeBinary \"data/x.bin\""));
-}
-
-TEST_F(IncludeBinaryForOutputTest, AnIncludePathInForceInTheOutput) {
-  OutputIn("");
-  const std::string absolute = CompilerPath(state, root + "sub/icons/a.png");
-  struct Case {
-    const char* name;
-    std::string outputBase;  // empty: in force, but where is unknown
-    std::string want;
-  };
-  const Case cases[] = {
-      {"names the same file there", CompilerPath(state, root + "sub/"), "\"icons/a.png\""},
-      {"names another folder", CompilerPath(state, root + "data/"), "\"" + absolute + "\""},
-      {"unknown folder", "", "\"" + absolute + "\""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    state.outputIncludePath = true;
-    state.outputIncludeBase = c.outputBase;
-    EXPECT_EQ("IncludeBinary " + c.want, ForOutput("IncludeBinary \"icons/a.png\""));
-  }
-}
-
-TEST_F(IncludeBinaryForOutputTest, AnIncludePathInForceWhereTheStatementIsRead) {
-  OutputIn("");
+TEST_F(NoteIncludeBinariesTest, AnIncludePathInForceWhereTheStatementIsRead) {
+  const std::string sep(1, platform::PathSeparator());
   state.includeBase = root + "data/";
   state.includePathInForce = true;
-  EXPECT_EQ("IncludeBinary \"data/x.bin\"", ForOutput("IncludeBinary \"x.bin\""));
-  EXPECT_EQ("IncludeBinary \"sub/only.bin\"", ForOutput("IncludeBinary \"only.bin\""));
-  EXPECT_EQ("IncludeBinary \"data/gone.bin\"", ForOutput("IncludeBinary \"gone.bin\""));
+  state.outputIncludePath.seen = true;  // noted with each record as it is
+  state.outputIncludePath.known = true;
+  state.outputIncludePath.folder.text = "data";
+  EXPECT_EQ((std::vector<std::string>{"\"x.bin\" -> data" + sep + "x.bin (x.bin)"}),
+            Noted("IncludeBinary \"x.bin\""));
+  EXPECT_EQ((std::vector<std::string>{"\"only.bin\" -> sub" + sep + "only.bin (only.bin)"}),
+            Noted("IncludeBinary \"only.bin\""));
+  EXPECT_EQ((std::vector<std::string>{"\"gone.bin\" -> ?data" + sep + "gone.bin (gone.bin)"}),
+            Noted("IncludeBinary \"gone.bin\""));
+  model::AnalysisModel model;
+  model.CodeLines.Append("IncludeBinary \"x.bin\"");
+  NoteIncludeBinaries(model, state, {gfx, gfxFolder, compilerFile, compilerFolder},
+                      "IncludeBinary \"x.bin\"");
+  ASSERT_EQ(1u, model.IncludeBinaries.size());
+  EXPECT_EQ("data", model.IncludeBinaries[0].outputIncludePath.folder.text);
 }
 
-TEST_F(IncludeBinaryForOutputTest, AMissingFileTheOutputNamesAlreadyStays) {
-  OutputIn("sub/");
-  EXPECT_EQ("IncludeBinary \"gone.bin\"", ForOutput("IncludeBinary \"gone.bin\""));
-  EXPECT_EQ("IncludeBinary \"./gone.bin\"", ForOutput("IncludeBinary \"./gone.bin\""));
-}
-
-TEST_F(IncludeBinaryForOutputTest, LeavesWhatItCannotEvaluateAndSaysSo) {
-  OutputIn("");
+TEST_F(NoteIncludeBinariesTest, LeavesWhatItCannotEvaluateAndSaysSo) {
   std::string warnings;
-  EXPECT_EQ("Pic: : IncludeBinary #Gone + \"a.png\"",
-            ForOutput("Pic: : IncludeBinary #Gone + \"a.png\"", &warnings));
+  EXPECT_TRUE(Noted("Pic: : IncludeBinary #Gone + \"a.png\"", &warnings).empty());
   EXPECT_EQ("kelvarin: warning: " + gfx +
                 ": cannot evaluate '#Gone' in 'IncludeBinary #Gone + \"a.png\"', IncludeBinary "
                 "left as written\n",
             warnings);
-}
-
-TEST_F(IncludeBinaryForOutputTest, StaysAsWrittenWithoutAnOutput) {
-  EXPECT_EQ("IncludeBinary \"icons/a.png\"", ForOutput("IncludeBinary \"icons/a.png\""));
 }
 
 }  // namespace

@@ -77,31 +77,21 @@ std::string IncludeBaseFor(std::string_view folder, std::string_view fileFolder,
   return base;
 }
 
-// The IncludePath in force on the output's side after a statement that names `folder` there;
-// `known` is false when its argument cannot be evaluated there. Such a folder is in force all
-// the same, somewhere the reader cannot tell.
-void SetOutputIncludePath(ReadState& state, std::string_view folder, bool known) {
-  std::string_view named = model::Trim(folder);
-  if (known && named.empty()) {
-    state.outputIncludePath = false;
-    state.outputIncludeBase.clear();
-    return;
-  }
-  state.outputIncludePath = true;
-  state.outputIncludeBase.clear();
-  if (known && !state.outputFolder.empty()) {
-    const std::string base =
-        model::IsAbsolutePath(named) ? std::string(named) : state.outputFolder + std::string(named);
-    state.outputIncludeBase = model::NormalPath(base + state.separator, state.separator);
-  }
+// Notes the IncludePath in force on the output's side after a statement that names `folder`
+// there; `known` is false when its argument cannot be evaluated there. Such a folder is in
+// force all the same, somewhere the writer cannot tell. Whether the folder is empty (no
+// IncludePath in force) may depend on the output's place, so the writer decides it.
+void SetOutputIncludePath(ReadState& state, model::OutputSideText folder, bool known) {
+  model::OutputIncludePath& there = state.outputIncludePath;
+  there.seen = true;
+  there.known = known;
+  there.folder = known ? std::move(folder) : model::OutputSideText{};
 }
 
-}  // namespace
-
-// Note: where an include is looked for. A relative path stands behind the include base. When
-// no file is found there and the folder of the including file is another folder, the path is
-// tried beside the including file, as the compiler does since 5.30: projects whose subfolder
-// files include their neighbours would otherwise lose those files.
+// Note: where an include is looked for. With an IncludePath in force, a relative path stands
+// behind it. When no file is found there and the folder of the including file is another
+// folder, the path is tried beside the including file, as the compiler does since 5.30:
+// projects whose subfolder files include their neighbours would otherwise lose those files.
 std::string PlaceIncludePath(const std::string& includeBase, std::string_view written,
                              std::string_view includerFolder) {
   if (model::IsAbsolutePath(written)) {
@@ -116,6 +106,8 @@ std::string PlaceIncludePath(const std::string& includeBase, std::string_view wr
   }
   return path;
 }
+
+}  // namespace
 
 // Note: the holding folder first. With no IncludePath in force, the compiler (since 5.30) looks
 // for a relative include beside the file that holds the statement; only when no file is there
@@ -135,15 +127,6 @@ std::string LookupInclude(const ReadState& state, std::string_view written,
   }
   std::string atBase = state.includeBase + std::string(written);
   return NamesFile(atBase) ? atBase : beside;
-}
-
-std::string CompilerLookupPath(const ReadState& state, std::string_view written,
-                               std::string_view fileFolder) {
-  if (model::IsAbsolutePath(written)) {
-    return std::string(written);
-  }
-  return (state.includePathInForce ? state.includeBase : std::string(fileFolder)) +
-         std::string(written);
 }
 
 std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
@@ -199,9 +182,9 @@ void TakeIncludePath(ReadState& state, std::string_view statement, const Stateme
   const std::string_view argument = ArgumentOf(statement, kIncludePathLength);
   if (IsPlainLiteral(argument)) {
     const std::string folder = PlainIncludePathFolder(statement);
-    state.includeBase = IncludeBaseFor(folder, file.folder, state.mainFolder);
+    state.includeBase = IncludeBaseAfter(statement, file.folder, state.mainFolder);
     state.includePathInForce = !model::Trim(folder).empty();
-    SetOutputIncludePath(state, folder, true);
+    SetOutputIncludePath(state, {folder, {}}, true);
     return;
   }
   const Evaluation here = EvaluateArgument(argument, PlaceIn(state, file), state.constants);
@@ -211,11 +194,11 @@ void TakeIncludePath(ReadState& state, std::string_view statement, const Stateme
   } else {
     ReportUnevaluated(state, file, statement, here, "IncludePath skipped");
   }
-  const Evaluation there = EvaluateArgument(argument, OutputPlace(state), state.constants);
-  SetOutputIncludePath(state, there.text, there.ok);
+  Evaluation there = EvaluateArgument(argument, OutputSidePlace(state), state.constants);
+  SetOutputIncludePath(state, {std::move(there.text), std::move(there.marks)}, there.ok);
 }
 
-ReadState RunReadState(const std::string& sourcePath, const std::string& outputPath) {
+ReadState RunReadState(const std::string& sourcePath) {
   ReadState state{std::string(model::DirectoryPart(sourcePath))};
   state.currentFolder = platform::CurrentFolder();
   state.separator = platform::PathSeparator();
@@ -226,10 +209,6 @@ ReadState RunReadState(const std::string& sourcePath, const std::string& outputP
     }
     state.hasHome = true;
     state.home = home;
-  }
-  if (!outputPath.empty()) {
-    state.outputFile = CompilerPath(state, outputPath);
-    state.outputFolder = std::string(model::DirectoryPart(state.outputFile));
   }
   return state;
 }
@@ -251,8 +230,8 @@ CompilerPlace PlaceIn(const ReadState& state, const StatementFile& file) {
   return PlaceOf(state, file.compilerFile, file.compilerFolder);
 }
 
-CompilerPlace OutputPlace(const ReadState& state) {
-  return PlaceOf(state, state.outputFile, state.outputFolder);
+CompilerPlace OutputSidePlace(const ReadState& state) {
+  return PlaceOf(state, {}, {});
 }
 
 void ReportUnevaluated(const ReadState& state, const StatementFile& file,

@@ -20,16 +20,16 @@ struct StatementFile {
 };
 
 // The state a run starts with, the facts of the host filled in: the current folder, the folder
-// separator, PUREBASIC_HOME, and the output's place (`outputPath` may be empty: then
-// IncludeBinary statements stay as written).
-[[nodiscard]] ReadState RunReadState(const std::string& sourcePath, const std::string& outputPath);
+// separator and PUREBASIC_HOME.
+[[nodiscard]] ReadState RunReadState(const std::string& sourcePath);
 
 // The absolute, normal form of a path the reader names, for #PB_Compiler_File.
 [[nodiscard]] std::string CompilerPath(const ReadState& state, std::string_view path);
 
-// What the compiler constants stand for in `file`, and in the output.
+// What the compiler constants stand for in `file`; and in the output, whose place is left out
+// (an evaluation marks where it goes, see model::OutputSideText).
 [[nodiscard]] CompilerPlace PlaceIn(const ReadState& state, const StatementFile& file);
-[[nodiscard]] CompilerPlace OutputPlace(const ReadState& state);
+[[nodiscard]] CompilerPlace OutputSidePlace(const ReadState& state);
 
 // Tells, as a warning, that an argument of `statement` in `file` could not be evaluated and
 // what became of the statement (`outcome`, such as "include skipped").
@@ -37,24 +37,12 @@ void ReportUnevaluated(const ReadState& state, const StatementFile& file,
                        std::string_view statement, const Evaluation& evaluation,
                        std::string_view outcome);
 
-// Where a path written in an include statement is looked for: an absolute path as it is, a
-// relative one behind `includeBase`, or beside the including file (in `includerFolder`) when
-// only that names a file.
-[[nodiscard]] std::string PlaceIncludePath(const std::string& includeBase, std::string_view written,
-                                           std::string_view includerFolder);
-
 // Where an include statement in a file of `holderFolder` finds the file it names (see Note: the
-// holding folder first): an absolute path as it is; with an IncludePath in force, as
-// PlaceIncludePath places it; else beside the holding file, or at the base when only that
-// names a file.
+// holding folder first): an absolute path as it is; with an IncludePath in force, behind it, or
+// beside the holding file when only that names a file; else beside the holding file, or at the
+// base when only that names a file. A file found nowhere is named where the compiler looks.
 [[nodiscard]] std::string LookupInclude(const ReadState& state, std::string_view written,
                                         std::string_view holderFolder);
-
-// Where the compiler looks for a file that exists nowhere the reader looked: an absolute path
-// as it is, a relative one behind the IncludePath in force, else beside the file that holds the
-// statement (in `fileFolder`).
-[[nodiscard]] std::string CompilerLookupPath(const ReadState& state, std::string_view written,
-                                             std::string_view fileFolder);
 
 // The path to read for an include statement (trimmed, beginning with its keyword), recorded in
 // model.Includes; empty when nothing is to be read: an empty path, an XIncludeFile whose
@@ -66,8 +54,8 @@ void ReportUnevaluated(const ReadState& state, const StatementFile& file,
 
 // Takes an IncludePath statement in `file`: sets state.includeBase as IncludeBaseAfter does,
 // with an argument that is no plain literal evaluated first (one that cannot be evaluated is
-// reported and changes nothing), and the IncludePath in force on the output's side, where the
-// statement stands in the output.
+// reported and changes nothing), and notes in state.outputIncludePath what the statement sets
+// on the output's side, where it stands in the output.
 void TakeIncludePath(ReadState& state, std::string_view statement, const StatementFile& file);
 
 // The include base after an IncludePath statement whose argument is a plain literal: the

@@ -274,13 +274,11 @@ TEST(IncludeBaseAfter, Cases) {
 }
 
 // IncludePath statements taken one after another, by a file in C:\src\lib\ of a project whose
-// main file is in C:\src\ and whose output goes to C:\out\: the include base, and the
-// IncludePath in force on the output's side ("-" for none).
-TEST(TakeIncludePath, SetsTheBaseAndWhatTheOutputHasInForce) {
+// main file is in C:\src\: the include base, and the folder noted for the output's side, with
+// "<folder>" where the output's folder goes ("?" when it cannot be worked out there).
+TEST(TakeIncludePath, SetsTheBaseAndNotesTheFolderForTheOutput) {
   ReadState state("C:\\src\\");
   state.separator = '\\';
-  state.outputFile = "C:\\out\\Kel_main.pb";
-  state.outputFolder = "C:\\out\\";
   state.constants = {{"SEP", "\\"}};
   const StatementFile file{"C:\\src\\lib\\util.pbi", "C:\\src\\lib\\", "C:\\src\\lib\\util.pbi",
                            "C:\\src\\lib\\"};
@@ -291,16 +289,16 @@ TEST(TakeIncludePath, SetsTheBaseAndWhatTheOutputHasInForce) {
     bool warns;
   };
   const Taken steps[] = {
-      {"IncludePath \"img\"", "C:\\src\\lib\\img\\", "C:\\out\\img\\", false},
-      {"IncludePath \"\"", "C:\\src\\", "-", false},
-      {"IncludePath #PB_Compiler_FilePath + \"img\"", "C:\\src\\lib\\img\\", "C:\\out\\img\\",
-       false},
+      {"IncludePath \"img\"", "C:\\src\\lib\\img\\", " img", false},  // trimmed there
+      {"IncludePath \"\"", "C:\\src\\", " ", false},
+      {"IncludePath #PB_Compiler_FilePath + \"img\"", "C:\\src\\lib\\img\\", "<folder>img", false},
       {"IncludePath \"..\" + #SEP + \"common\" + #SEP", "C:\\src\\lib\\..\\common\\",
-       "C:\\common\\", false},
-      {"IncludePath \"D:\\pb\"", "D:\\pb\\", "D:\\pb\\", false},
-      {"IncludePath #Unknown", "D:\\pb\\", "", true},  // in force, somewhere unknown
-      {"IncludePath \"\" + \"\"", "C:\\src\\", "-", false},
+       "..\\common\\", false},
+      {"IncludePath \"D:\\pb\"", "D:\\pb\\", " D:\\pb", false},
+      {"IncludePath #Unknown", "D:\\pb\\", "?", true},  // in force, somewhere unknown
+      {"IncludePath \"\" + \"\"", "C:\\src\\", "", false},
   };
+  EXPECT_FALSE(state.outputIncludePath.seen);
   for (const Taken& s : steps) {
     SCOPED_TRACE(s.statement);
     testing::internal::CaptureStderr();
@@ -308,8 +306,13 @@ TEST(TakeIncludePath, SetsTheBaseAndWhatTheOutputHasInForce) {
     const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.base, state.includeBase);
     EXPECT_EQ(s.base != "C:\\src\\", state.includePathInForce);  // any base but the main folder
-    EXPECT_EQ(s.output != "-", state.outputIncludePath);
-    EXPECT_EQ(s.output == "-" ? "" : s.output, state.outputIncludeBase);
+    const model::OutputIncludePath& there = state.outputIncludePath;
+    EXPECT_TRUE(there.seen);
+    std::string output = there.known ? there.folder.text : "?";
+    for (auto mark = there.folder.marks.rbegin(); mark != there.folder.marks.rend(); ++mark) {
+      output.insert(mark->at, mark->file ? "<file>" : "<folder>");
+    }
+    EXPECT_EQ(s.output, output);
     EXPECT_EQ(s.warns, !warnings.empty()) << warnings;
   }
 }

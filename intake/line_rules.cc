@@ -285,7 +285,7 @@ std::string_view NextStatement(LineCursor& cursor, bool inDataSection) {
     const std::size_t colon = NextColon(cursor);
     if (colon != std::string_view::npos && colon + 1 < line.size()) {
       std::size_t next = colon + 1;
-      while (next < line.size() && (line[next] == ' ' || line[next] == '\t')) {
+      while (next < line.size() && base::IsBlank(line[next])) {
         ++next;
       }
       cursor.at = next;

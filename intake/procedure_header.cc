@@ -55,7 +55,8 @@ std::string NormaliseParameters(std::string_view text) {
 // is left. The name, the rest and the parameter text are trimmed of spaces and tabs. The rest of
 // the statement, behind the keyword's space, is taken whole: the name ends at the first "(",
 // and the parameter text loses its last character (the closing parenthesis) whatever it is.
-bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
+bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole,
+                          std::int32_t blockDepth, const NameKeys& names) {
   if (!MayBeProcedureHeader(whole)) {
     return false;
   }
@@ -116,7 +117,12 @@ bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view whole) {
   record.parameters = NormaliseParameters(parameters);
   record.firstLine = static_cast<std::int32_t>(model.CodeLines.size()) - 1;
   record.headerPlace = model.CodeLines.LastPlace();
+  record.headerInPlace = HeaderInPlace(whole, blockDepth, names);
   return true;
+}
+
+bool HeaderInPlace(std::string_view header, std::int32_t blockDepth, const NameKeys& names) {
+  return blockDepth > 0 || NamesInPlace(header, names);
 }
 
 // The records grow eightfold rather than twofold: each growth copies them all into fresh memory,

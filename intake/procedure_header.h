@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
+#include "intake/in_place.h"
 #include "model/model.h"
 #include "model/text.h"
 
@@ -12,8 +14,16 @@ namespace intake {
 
 // For a statement that was just appended as the last element of CodeLines: true when it is a
 // procedure header with an opening parenthesis, and a record was appended to Procedures;
-// false otherwise, with the model unchanged.
-[[nodiscard]] bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement);
+// false otherwise, with the model unchanged. The record's headerInPlace follows from the
+// blocks around the statement (`blockDepth`) and the keys of the items kept in place.
+[[nodiscard]] bool ParseProcedureHeader(model::AnalysisModel& model, std::string_view statement,
+                                        std::int32_t blockDepth = 0,
+                                        const NameKeys& names = NameKeys());
+
+// True when a Declare in front of all code cannot stand for the procedure of this header: it
+// stands inside a block (`blockDepth` above 0) or names an item kept in place.
+[[nodiscard]] bool HeaderInPlace(std::string_view header, std::int32_t blockDepth,
+                                 const NameKeys& names);
 
 // Makes room in Procedures for `more` records behind those it holds.
 void RoomForRecords(model::AnalysisModel& model, std::size_t more);

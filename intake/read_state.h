@@ -65,12 +65,9 @@ struct ReadState {
   bool hasHome = false;       // PUREBASIC_HOME is set
   std::string home;           // its value, ending in a separator
 
-  // The output's side, for IncludeBinary: where the merged file goes, and the IncludePath in
-  // force at the point of the output that reading has reached.
-  std::string outputFile;          // absolute and normal; empty: IncludeBinary stays as written
-  std::string outputFolder;        // its folder, ending in its separator
-  bool outputIncludePath = false;  // an IncludePath is in force there
-  std::string outputIncludeBase;   // its folder, absolute; empty when it could not be evaluated
+  // The IncludePath in force at the point of the output that reading has reached, for the
+  // IncludeBinary statements read from here on.
+  model::OutputIncludePath outputIncludePath;
 
   // The blocks around the statement being read, counted across files; never below 0.
   std::int32_t blockDepth = 0;

@@ -53,6 +53,17 @@ std::string Utf16Le(const std::string& text) {
   return out;
 }
 
+// A value for the output with "<folder>" or "<file>" at its marks.
+std::string Marked(const model::OutputSideText& value) {
+  std::string text;
+  std::size_t copied = 0;
+  for (const model::PlaceMark& mark : value.marks) {
+    text += value.text.substr(copied, mark.at - copied) + (mark.file ? "<file>" : "<folder>");
+    copied = mark.at;
+  }
+  return text + value.text.substr(copied);
+}
+
 // Reads `path` as the driver does, with the include base set to its folder; returns what
 // went to standard error.
 std::string Read(model::AnalysisModel& model, const std::string& path,
@@ -703,7 +714,7 @@ TEST(Reader, DecidesTheIncludeOnlyBranchesOfAnInclude) {
 // which means the folder of the file that holds the statement. lib/deep/x.pbi carries an
 // IncludeBinary behind a label that the output, beside main.pb, must name by its subfolder; an
 // IncludePath built from #PB_Compiler_FilePath is in force in the output where assets/pics.pbi
-// stands, so its second IncludeBinary, which would not name the file there, becomes absolute.
+// stands: its IncludeBinary statements are noted with it, for the writer.
 TEST(Reader, FollowsPathsBuiltFromConstants) {
   testsupport::TempDir dir;
   dir.Write(
@@ -727,7 +738,7 @@ TEST(Reader, FollowsPathsBuiltFromConstants) {
             "XIncludeFile \"pics.pbi\"", "IncludePath \"\""},
            "\n"));
   model::AnalysisModel model;
-  ReadState state = RunReadState(main, dir.path() + "Kel_main.pb");
+  ReadState state = RunReadState(main);
   testing::internal::CaptureStderr();
   ReadSource(model, state, main);
   EXPECT_EQ("kelvarin: warning: " + main +
@@ -736,16 +747,43 @@ TEST(Reader, FollowsPathsBuiltFromConstants) {
   const std::string logo = CompilerPath(state, dir.path() + "assets/logo.png");
   EXPECT_EQ((Texts{"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "#Separator = \"\\\"",
                    "CompilerElse", "#Separator = \"/\"", "CompilerEndIf", "deep = 1", "DataSection",
-                   "Icon: : IncludeBinary \"lib/deep/icon.png\"", "EndDataSection", "util = 1",
+                   "Icon: : IncludeBinary \"icon.png\"", "EndDataSection", "util = 1",
                    "IncludePath #PB_Compiler_FilePath + \"assets\"", "IncludeBinary \"logo.png\"",
-                   "IncludeBinary \"" + logo + "\"", "IncludePath \"\""}),
+                   "IncludeBinary #PB_Compiler_FilePath + \"logo.png\"", "IncludePath \"\""}),
             TextsOf(model.CodeLines));
+  // Each IncludeBinary names an existing file; the output's place goes in at the marks.
+  struct Noted {
+    std::size_t line;
+    std::string argument;
+    std::string file;
+    std::string value;
+    std::string includePath;  // "-" when none was set in front of it
+  };
+  const Noted noted[] = {
+      {7, "\"icon.png\"", CompilerPath(state, dir.path() + "lib/deep/icon.png"), "icon.png", "-"},
+      {11, "\"logo.png\"", logo, "logo.png", "<folder>assets"},
+      {12, "#PB_Compiler_FilePath + \"logo.png\"", logo, "<folder>logo.png", "<folder>assets"},
+  };
+  ASSERT_EQ(std::size(noted), model.IncludeBinaries.size());
+  for (std::size_t i = 0; i < std::size(noted); ++i) {
+    SCOPED_TRACE(i);
+    const model::IncludeBinaryRecord& record = model.IncludeBinaries[i];
+    EXPECT_EQ(noted[i].line, record.line);
+    EXPECT_EQ(model.CodeLines[record.line], *model.CodeLines.AtPlace(record.place));
+    EXPECT_EQ(noted[i].argument,
+              model.CodeLines[record.line].substr(record.argumentAt, record.argumentLength));
+    EXPECT_EQ(noted[i].file, record.file);
+    EXPECT_TRUE(record.exists);
+    EXPECT_EQ(noted[i].value, Marked(record.value));
+    EXPECT_EQ(noted[i].includePath,
+              record.outputIncludePath.seen ? Marked(record.outputIncludePath.folder) : "-");
+  }
   ASSERT_EQ(3u, model.Includes.size());
   // #PB_Compiler_FilePath is the folder's absolute, normal form; the rest is as evaluated.
   EXPECT_EQ(CompilerPath(state, dir.path()) + "lib/util.pbi", model.Includes[0].path);
   EXPECT_EQ(CompilerPath(state, dir.path() + "lib/deep/x.pbi"), model.Includes[1].path);
   EXPECT_EQ(dir.path() + "assets\\pics.pbi", model.Includes[2].path);
-  EXPECT_FALSE(state.outputIncludePath);
+  EXPECT_EQ(" ", Marked(state.outputIncludePath.folder));  // the last one, "", sets none
 }
 
 TEST(Reader, ReportsAMainSourceItCannotRead) {

@@ -171,7 +171,8 @@ void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHa
     if (record.lastLine != 0) {  // 0 while no EndProcedure was met
       record.lastLine += static_cast<std::int32_t>(base);
     }
-    record.headerInPlace = NamesInPlace(*part.CodeLines.AtPlace(record.headerPlace), names);
+    // Nothing the half read can add an item kept in place: the reader's items decide.
+    record.headerInPlace = HeaderInPlace(*part.CodeLines.AtPlace(record.headerPlace), 0, names);
     model.Procedures.push_back(std::move(record));
   }
   model.CodeLines.AppendList(std::move(part.CodeLines));

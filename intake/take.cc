@@ -12,11 +12,12 @@ namespace intake {
 
 namespace {
 
-// An IncludeBinary goes to the code as it is to stand in the output (intake/include_binary.h).
+// An IncludeBinary goes to the code as written, with a note of the file it names, which the
+// writer names from the output's place.
 void AppendIncludeBinary(const ReadTarget& to, const SourceFile& source,
                          std::string_view statement) {
-  std::string scratch;
-  to.model.CodeLines.Append(IncludeBinaryForOutput(statement, to.state, FileOf(source), scratch));
+  to.model.CodeLines.Append(statement);
+  NoteIncludeBinaries(to.model, to.state, FileOf(source), statement);
 }
 
 void CloseBlock(ReadState& state) {
@@ -59,10 +60,8 @@ void TakeMacroStatement(const ReadTarget& to, std::string_view statement) {
 void TakeCode(const ReadTarget& to, std::string_view statement) {
   model::AnalysisModel& model = to.model;
   model.CodeLines.Append(statement);
-  if (MayBeProcedureHeader(statement) && ParseProcedureHeader(model, statement)) {
-    const ReadState& state = to.state;
-    model.Procedures.back().headerInPlace =
-        state.blockDepth > 0 || NamesInPlace(statement, state.inPlaceNames);
+  if (MayBeProcedureHeader(statement)) {
+    (void)ParseProcedureHeader(model, statement, to.state.blockDepth, to.state.inPlaceNames);
   }
 }
 

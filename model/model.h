@@ -80,6 +80,39 @@ struct FileConstantRecord {
   std::vector<FileConstantUse> uses;
 };
 
+// A text worked out while reading, for the output: the value of an IncludeBinary argument or an
+// IncludePath folder as the output, holding the statement, would give it. Where such a value names
+// #PB_Compiler_FilePath or #PB_Compiler_File, the output's folder or file goes in at a mark.
+struct PlaceMark {
+  std::size_t at = 0;  // 0-based offset in the text
+  bool file = false;   // the output's file; else its folder
+};
+struct OutputSideText {
+  std::string text;  // the value with the output's place left out
+  std::vector<PlaceMark> marks;
+};
+
+// The IncludePath in force at a point of the output: none, or the folder of the last IncludePath
+// statement in front of it (an empty folder is none).
+struct OutputIncludePath {
+  bool seen = false;   // an IncludePath statement stands in front of it
+  bool known = false;  // the folder of the last one could be worked out
+  OutputSideText folder;
+};
+
+// An IncludeBinary argument of a statement in CodeLines. The compiler looks for its file from the
+// file that holds the statement, which in the merged output is the output itself.
+struct IncludeBinaryRecord {
+  std::size_t line = 0;         // 0-based index in CodeLines of the statement
+  const char* place = nullptr;  // where CodeLines keeps the statement (TextList::LastPlace)
+  std::size_t argumentAt = 0;   // 0-based offset of the argument in the statement
+  std::size_t argumentLength = 0;
+  std::string file;      // the file it names, absolute and normal, or where the compiler looks
+  bool exists = false;   // the file was found when the statement was read
+  OutputSideText value;  // the argument's value in the output
+  OutputIncludePath outputIncludePath;  // in force at its point of the output
+};
+
 struct AnalysisModel {
   TextList CodeLines;
   TextList ConstantLines;
@@ -87,7 +120,8 @@ struct AnalysisModel {
   std::vector<CodeNote> CodeNotes;  // in the order of their lines
   PageVector<ProcedureRecord> Procedures;
   std::vector<IncludeRecord> Includes;
-  std::vector<FileConstantRecord> FileConstants;  // in the order their statements were placed
+  std::vector<FileConstantRecord> FileConstants;     // in the order their statements were placed
+  std::vector<IncludeBinaryRecord> IncludeBinaries;  // in the order of their statements
   base::TextFormat textFormat = base::TextFormat::Utf8;  // of the main file
   // The main file as the reader read it whole, in an 8-bit format: its length and the offset of
   // its last zero byte (-1 when it holds none); length -1 when the reader could not tell.

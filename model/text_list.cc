@@ -179,17 +179,18 @@ constexpr std::uintptr_t kFetchAhead = 1024;
 // header in front of the text: so the records of a run of short texts that stay, copied behind
 // the first header, are the texts in a row with a gap of two bytes where each next header stood,
 // which the line ends fill. A run ends at a long text, a removed one, a jump or a skip.
-TextList::Iterator TextList::PutTexts(Iterator from, char* out, std::size_t room,
+TextList::Iterator TextList::PutTexts(Iterator from, Iterator to, char* out, std::size_t room,
                                       const char* lineEnd, std::size_t& used) const {
   std::uint16_t end = 0;  // the line end, held apart from the bytes written
   std::memcpy(&end, lineEnd, kHeader);
   const char* at = from.at_;
+  const char* const stop = to.at_;
   std::size_t put = 0;
-  while (at != free_) {
+  while (at != stop) {
     // The run of short texts from `at` on that fits in the room left: `bytes` of records.
     const std::size_t left = room - put;
     std::size_t bytes = 0;
-    while (at + bytes != free_) {
+    while (at + bytes != stop) {
       const std::uint16_t header = HeaderAt(at + bytes);
       base::Prefetch(at + bytes, kFetchAhead);
       if (header >= kLongMark || bytes + kHeader + header > left) {

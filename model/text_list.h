@@ -92,11 +92,12 @@ class TextList {
   [[nodiscard]] Iterator At(std::size_t index) const {
     return {this, index < count_ ? Locate(index) : free_};
   }
-  // Copies the texts from `from` on to `out`, each followed by the two bytes at `lineEnd`, as
-  // many whole ones as fit in `room` bytes; `used` receives the bytes written. Returns the
-  // iterator at the first text left out: `from` itself when that one alone does not fit.
-  [[nodiscard]] Iterator PutTexts(Iterator from, char* out, std::size_t room, const char* lineEnd,
-                                  std::size_t& used) const;
+  // Copies the texts from `from` up to `to` (not included; end() for all) to `out`, each
+  // followed by the two bytes at `lineEnd`, as many whole ones as fit in `room` bytes; `used`
+  // receives the bytes written. Returns the iterator at the first text left out: `from` itself
+  // when that one alone does not fit, `to` when all were put.
+  [[nodiscard]] Iterator PutTexts(Iterator from, Iterator to, char* out, std::size_t room,
+                                  const char* lineEnd, std::size_t& used) const;
   // Where the last text appended is kept: AtPlace comes back to it without a search, and the
   // place is an address to ask for ahead of that. A place stays where it is for the life of the
   // list, but after RemoveRanges only the places of texts still in the list may be used.

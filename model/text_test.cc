@@ -261,7 +261,7 @@ TEST(TextList, PutTextsGivesWholeTextsInARow) {
     auto at = list.begin();
     while (at != list.end()) {
       std::size_t used = 1;
-      const auto next = list.PutTexts(at, out.data(), room, "\r\n", used);
+      const auto next = list.PutTexts(at, list.end(), out.data(), room, "\r\n", used);
       if (next == at) {
         ASSERT_EQ(0u, used);
         ASSERT_GT((*at).size() + 2, room);

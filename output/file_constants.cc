@@ -1,8 +1,9 @@
 #include "output/file_constants.h"
 
+#include <utility>
+
 #include "model/path_text.h"
 #include "model/text.h"
-#include "platform/platform.h"
 
 namespace output {
 
@@ -42,12 +43,6 @@ std::string Replacement(std::string_view written, model::FileConstant which, std
 
 }  // namespace
 
-OutputPlace PlaceOfOutput(const std::string& outputPath) {
-  const std::string path = model::NormalPath(
-      model::AbsolutePath(outputPath, platform::CurrentFolder()), platform::PathSeparator());
-  return {std::string(model::DirectoryPart(path))};
-}
-
 // Note: file constants in the output. Each constant is written as an expression that gives,
 // from the output's place, what it gave in the file that held it: #PB_Compiler_FilePath as
 // itself plus the relative folder ("#PB_Compiler_FilePath + "lib/"", "../" where it leads up),
@@ -56,45 +51,25 @@ OutputPlace PlaceOfOutput(const std::string& outputPath) {
 // as the name, a literal. Where no relative path leads from the output to the file (another
 // drive), the absolute folder or path is written as a literal. Relative parts are written with
 // "/", which every system the compiler runs on takes.
-std::string WithFileConstants(std::string_view statement, const model::FileConstantRecord& record,
-                              const OutputPlace& output) {
-  std::string out;
-  std::size_t copied = 0;
+void FileConstantEdits(const model::FileConstantRecord& record, const OutputPlace& output,
+                       std::string_view statement, std::vector<Edit>& edits) {
   for (const model::FileConstantUse& use : record.uses) {
-    if (use.at < copied || use.at + use.length > statement.size()) {
+    if (use.length > statement.size() || use.at > statement.size() - use.length) {
       continue;  // not where the record says: left as it is
     }
-    const std::string_view written = statement.substr(use.at, use.length);
-    const std::string replacement = Replacement(written, use.which, record.file, output);
-    if (replacement.empty()) {
-      continue;
+    std::string replacement =
+        Replacement(statement.substr(use.at, use.length), use.which, record.file, output);
+    if (!replacement.empty()) {
+      edits.push_back({use.at, use.length, std::move(replacement)});
     }
-    out.append(statement.substr(copied, use.at - copied));
-    out += replacement;
-    copied = use.at + use.length;
   }
-  out.append(statement.substr(copied));
-  return out;
 }
 
-std::vector<WrittenStatement> FileConstantsForOutput(const model::AnalysisModel& model,
-                                                     model::StatementList list,
-                                                     const OutputPlace& output) {
-  const model::TextList& lines = list == model::StatementList::kCode        ? model.CodeLines
-                                 : list == model::StatementList::kConstants ? model.ConstantLines
-                                                                            : model.StructureLines;
-  std::vector<WrittenStatement> written;
-  for (const model::FileConstantRecord& record : model.FileConstants) {
-    if (record.list != list) {
-      continue;
-    }
-    const std::string_view statement = *lines.AtPlace(record.place);
-    std::string text = WithFileConstants(statement, record, output);
-    if (text != statement) {
-      written.push_back({record.place, std::move(text)});
-    }
-  }
-  return written;
+std::string WithFileConstants(std::string_view statement, const model::FileConstantRecord& record,
+                              const OutputPlace& output) {
+  std::vector<Edit> edits;
+  FileConstantEdits(record, output, statement, edits);
+  return WithEdits(statement, edits);
 }
 
 }  // namespace output

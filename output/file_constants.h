@@ -7,30 +7,19 @@
 #include <vector>
 
 #include "model/model.h"
+#include "output/rewritten.h"
 
 namespace output {
 
-// A statement of one of the model's lists as it is to stand in the output.
-struct WrittenStatement {
-  const char* place = nullptr;  // where its list keeps it (model::FileConstantRecord::place)
-  std::string text;
-};
+// Adds to `edits` the file constants of the record's statement that are written otherwise to
+// name the record's file from the output at `output` (see Note: file constants in the output
+// in output/file_constants.cc).
+void FileConstantEdits(const model::FileConstantRecord& record, const OutputPlace& output,
+                       std::string_view statement, std::vector<Edit>& edits);
 
-// The output's place, as the file constants see it.
-struct OutputPlace {
-  std::string folder;  // absolute and normal, ending in its separator
-};
-[[nodiscard]] OutputPlace PlaceOfOutput(const std::string& outputPath);
-
-// The statement of a record with its file constants written to name the record's file from the
-// output at `output` (see Note: file constants in the output in output/file_constants.cc).
+// The statement of a record with its file constants written so.
 [[nodiscard]] std::string WithFileConstants(std::string_view statement,
                                             const model::FileConstantRecord& record,
                                             const OutputPlace& output);
-
-// The statements of `list` that name file constants, as they are to stand in the output; in
-// the order of the list. Statements whose constants name the same from the output are left out.
-[[nodiscard]] std::vector<WrittenStatement> FileConstantsForOutput(
-    const model::AnalysisModel& model, model::StatementList list, const OutputPlace& output);
 
 }  // namespace output

@@ -57,31 +57,10 @@ TEST(WithFileConstants, NamesTheFileThatHeldThemFromTheOutput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.want, WithFileConstants(statement, RecordOf(statement, c.file),
-                                        OutputPlace{c.outputFolder}));
+    OutputPlace output;
+    output.folder = c.outputFolder;
+    EXPECT_EQ(c.want, WithFileConstants(statement, RecordOf(statement, c.file), output));
   }
-}
-
-TEST(FileConstantsForOutput, WritesOnlyTheStatementsThatChange) {
-  model::AnalysisModel model;
-  const std::string same = "x$ = #PB_Compiler_FilePath";
-  const std::string other = "y$ = #pb_compiler_filename";
-  for (const std::string& statement : {same, other}) {
-    model.CodeLines.Append(statement);
-    model::FileConstantRecord record = RecordOf(statement, "/p/main.pb");
-    if (record.uses.empty()) {
-      record.uses.push_back({5, 21, model::FileConstant::kFilename});  // any letter case
-    }
-    record.place = model.CodeLines.LastPlace();
-    model.FileConstants.push_back(record);
-  }
-  const std::vector<WrittenStatement> written =
-      FileConstantsForOutput(model, model::StatementList::kCode, OutputPlace{"/p/"});
-  ASSERT_EQ(1u, written.size());
-  EXPECT_EQ(model.FileConstants[1].place, written[0].place);
-  EXPECT_EQ("y$ = \"main.pb\"", written[0].text);
-  EXPECT_TRUE(
-      FileConstantsForOutput(model, model::StatementList::kConstants, OutputPlace{"/p/"}).empty());
 }
 
 }  // namespace

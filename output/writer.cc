@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/declares.h"
-#include "output/file_constants.h"
 #include "output/input_guard.h"
+#include "output/rewritten.h"
 #include "platform/platform.h"
 #include "report/console.h"
 #include "report/diagnostics.h"
@@ -76,10 +76,14 @@ class LineBatch {
   }
   void Add(std::string_view line) { End(Put(Room(line.size()), line)); }
   // Adds every text of the list, as many at a time as the buffer holds.
-  void AddAll(const model::TextList& lines) {
-    for (auto at = lines.begin(); at != lines.end();) {
+  void AddAll(const model::TextList& lines) { AddRange(lines, lines.begin(), lines.end()); }
+  // Adds the texts of the list from `from` up to `to`, `to` not included.
+  void AddRange(const model::TextList& lines, model::TextList::Iterator from,
+                model::TextList::Iterator to) {
+    for (auto at = from; at != to;) {
       std::size_t put = 0;
-      const auto next = lines.PutTexts(at, text_.data() + used_, text_.size() - used_, kCrLf, put);
+      const auto next =
+          lines.PutTexts(at, to, text_.data() + used_, text_.size() - used_, kCrLf, put);
       if (next != at) {
         used_ += put;
         at = next;
@@ -114,28 +118,19 @@ class LineBatch {
   std::size_t used_ = 0;
 };
 
-// Writes the texts of the list, each statement of `written` (in the order of the list) in
-// place of the text it stands for.
-void WriteTexts(LineBatch& lines, const model::TextList& texts,
-                const std::vector<WrittenStatement>& written) {
-  if (written.empty()) {
-    lines.AddAll(texts);
-    return;
-  }
-  std::size_t next = 0;
-  for (auto at = texts.begin(); at != texts.end(); ++at) {
-    if (next < written.size() && at == texts.AtPlace(written[next].place)) {
-      lines.Add(written[next++].text);
-    } else {
-      lines.Add(*at);
-    }
-  }
-}
-
+// Writes the texts of the list in a block under `title`, each statement of `rewritten` (in the
+// order of the list) as it says.
 void WriteBlock(LineBatch& lines, const char* title, const model::TextList& texts,
-                const std::vector<WrittenStatement>& written) {
+                const std::vector<RewrittenStatement>& rewritten) {
   lines.Add(title);
-  WriteTexts(lines, texts, written);
+  auto at = texts.begin();
+  for (const RewrittenStatement& statement : rewritten) {
+    auto stop = texts.AtPlace(statement.place);
+    lines.AddRange(texts, at, stop);
+    lines.Add(statement.text);
+    at = ++stop;
+  }
+  lines.AddRange(texts, at, texts.end());
   lines.Add(";}");
 }
 
@@ -195,14 +190,16 @@ void WriteLog(const model::AnalysisModel& model, const std::string& sourcePath,
   Finish(file, logPath);
 }
 
+// The statements of the three lists that are written otherwise from the output's place.
+struct Rewritten {
+  std::vector<RewrittenStatement> constants;
+  std::vector<RewrittenStatement> structures;
+  std::vector<RewrittenStatement> code;
+};
+
 bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePath,
-                 const std::string& outputPath) {
+                 const std::string& outputPath, const Rewritten& rewritten) {
   const textio::TextFormat format = model.textFormat;
-  // The file constants name their files from the output's place (output/file_constants.h).
-  const OutputPlace place = PlaceOfOutput(outputPath);
-  const auto written = [&](model::StatementList list) {
-    return FileConstantsForOutput(model, list, place);
-  };
   int file = Create(model, sourcePath, outputPath);
   if (file == 0) {
     return false;
@@ -211,12 +208,10 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
     LineBatch lines(file, format);
     lines.Add(kHeader);
     if (!model.ConstantLines.empty()) {
-      WriteBlock(lines, ";{ Constants", model.ConstantLines,
-                 written(model::StatementList::kConstants));
+      WriteBlock(lines, ";{ Constants", model.ConstantLines, rewritten.constants);
     }
     if (!model.StructureLines.empty()) {
-      WriteBlock(lines, ";{ Structures", model.StructureLines,
-                 written(model::StatementList::kStructures));
+      WriteBlock(lines, ";{ Structures", model.StructureLines, rewritten.structures);
     }
     if (!model.Procedures.empty()) {
       // A name not declared in front keeps the Declare lines the source wrote where they stand.
@@ -229,7 +224,7 @@ bool WriteSource(const model::AnalysisModel& model, const std::string& sourcePat
       }
       lines.Add(";}");
     }
-    WriteBlock(lines, ";{ Functions", model.CodeLines, written(model::StatementList::kCode));
+    WriteBlock(lines, ";{ Functions", model.CodeLines, rewritten.code);
   }
   return Finish(file, outputPath);
 }
@@ -284,8 +279,13 @@ char* PutDeclarationLine(char* at, const model::ProcedureRecord& record) {
 
 bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath) {
+  // Worked out before either file is made: the output's place decides, not its contents.
+  const OutputPlace place = PlaceOfOutput(outputPath);
+  const Rewritten rewritten{RewrittenStatements(model, model::StatementList::kConstants, place),
+                            RewrittenStatements(model, model::StatementList::kStructures, place),
+                            RewrittenStatements(model, model::StatementList::kCode, place)};
   WriteLog(model, sourcePath, outputPath + ".log");
-  return WriteSource(model, sourcePath, outputPath);
+  return WriteSource(model, sourcePath, outputPath, rewritten);
 }
 
 }  // namespace output

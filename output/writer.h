@@ -11,9 +11,10 @@ namespace output {
 
 // Writes the log (outputPath + ".log"), prints the "Removed: " line when the log could be
 // created, then writes the output file; every line in the model's text format with CR LF.
-// A file that cannot be created or written, or that is one of the input files (which is
-// never written over), is reported on standard error; the other file is still written.
-// True when the output file was written whole.
+// IncludeBinary arguments and the file constants are written to name their files from the
+// output's place (output/rewritten.h). A file that cannot be created or written, or that is one
+// of the input files (which is never written over), is reported on standard error; the other
+// file is still written. True when the output file was written whole.
 bool WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
                  const std::string& outputPath);
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "model/path_text.h"
 #include "model/text.h"
+#include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 #include "textio/text_format.h"
 
@@ -190,6 +192,37 @@ std::string DeclarationLine(const model::ProcedureRecord& record) {
   std::string out(DeclarationLength(record), ' ');
   out.resize(static_cast<std::size_t>(PutDeclarationLine(out.data(), record) - out.data()));
   return out;
+}
+
+// The code lines around an IncludeBinary that names its file from the output are written as
+// they stand, in many lines and none; the statement itself names the file from the output.
+TEST(WriteOutput, WritesIncludeBinaryArgumentsFromTheOutputsPlace) {
+  testsupport::TempDir dir;
+  dir.Write("sub/a.png", "png");
+  for (const std::size_t before : {0u, 1u, 5000u}) {
+    SCOPED_TRACE(before);
+    model::AnalysisModel model;
+    std::vector<std::string> want = {";- Created with Kelvarin v1.2 by Lenno", ";{ Functions"};
+    for (std::size_t i = 0; i < before; ++i) {
+      model.CodeLines.Append("x = " + std::to_string(i));
+      want.push_back("x = " + std::to_string(i));
+    }
+    const std::string statement = "Icon: : IncludeBinary \"a.png\"";
+    model.CodeLines.Append(statement);
+    model::IncludeBinaryRecord& record = model.IncludeBinaries.emplace_back();
+    record.line = before;
+    record.place = model.CodeLines.LastPlace();
+    record.argumentAt = statement.find('"');
+    record.argumentLength = 7;
+    record.file = model::NormalPath(dir.path() + "sub/a.png", platform::PathSeparator());
+    record.exists = true;
+    record.value = {"a.png", {}};
+    model.CodeLines.Append("EndDataSection");
+    want.insert(want.end(), {"Icon: : IncludeBinary \"sub/a.png\"", "EndDataSection", ";}"});
+    const Captured run = Write(model, dir.path() + "main.pb", dir.path() + "Kel_main.pb");
+    EXPECT_EQ("", run.errors);
+    EXPECT_TRUE(Lines(want) == dir.Read("Kel_main.pb"));
+  }
 }
 
 TEST(PutFixedWidth, FillsAndCuts) {

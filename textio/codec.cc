@@ -139,12 +139,6 @@ std::size_t DecodeUtf8To(const char* bytes, std::size_t count, char* out) {
   return o;
 }
 
-void DecodeUtf8(std::string_view bytes, std::string& out) {
-  const std::size_t at = out.size();
-  out.resize(at + bytes.size());
-  out.resize(at + DecodeUtf8To(bytes.data(), bytes.size(), out.data() + at));
-}
-
 namespace {
 
 // Copies fewer than sixteen bytes to `out` when none is 0x80 or above; false (and nothing

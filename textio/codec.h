@@ -17,10 +17,9 @@ struct MarkMatch {
 };
 [[nodiscard]] MarkMatch MatchMark(std::string_view head);
 
-// Appends the 8-bit text of one UTF-8 line to `out`. See "Note: UTF-8 decoding" in codec.cc.
-void DecodeUtf8(std::string_view bytes, std::string& out);
-// The same into `out`, which has room for `count` bytes and may be `bytes` itself (the text is
-// never longer than its bytes); returns the length of the text.
+// Puts the 8-bit text of one UTF-8 line into `out`, which has room for `count` bytes and may be
+// `bytes` itself (the text is never longer than its bytes); returns the length of the text. See
+// "Note: UTF-8 decoding" in codec.cc.
 [[nodiscard]] std::size_t DecodeUtf8To(const char* bytes, std::size_t count, char* out);
 // Appends the UTF-8 form of 8-bit text to `out`: each byte b is the code point U+00b.
 void EncodeUtf8(std::string_view text, std::string& out);

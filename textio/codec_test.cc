@@ -97,10 +97,8 @@ TEST(DecodeUtf8, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string out = "-";
-    DecodeUtf8(c.bytes, out);
-    EXPECT_EQ("-" + c.text, out);
     EXPECT_EQ(c.text, DecodedInPlace(c.bytes));
+    EXPECT_EQ(c.text, DecodedApart(c.bytes));
   }
 }
 

@@ -136,7 +136,7 @@ TEST(ReadNextLine, LinesLongerThanTheBlockAndEndsOnItsEdge) {
 // Random lines of every length up to a few windows, ended by every kind of line end and
 // holding bytes of 0x80 or above here and there, across several blocks: read as ANSI they
 // are split as a plain walk over the bytes splits them; read as UTF-8 each line is decoded
-// whole, as DecodeUtf8 decodes it.
+// whole, as DecodeUtf8To decodes it.
 TEST(ReadNextLine, RandomLinesSplitAsAPlainWalkSplitsThem) {
   testsupport::TempDir dir;
   std::mt19937 random(7);
@@ -161,8 +161,8 @@ TEST(ReadNextLine, RandomLinesSplitAsAPlainWalkSplitsThem) {
   EXPECT_EQ(expected, ReadAll(dir.Write("ansi", bytes)).lines);
   Lines decoded;
   for (const std::string& line : expected) {
-    decoded.emplace_back();
-    DecodeUtf8(line, decoded.back());
+    decoded.push_back(line);
+    decoded.back().resize(DecodeUtf8To(line.data(), line.size(), decoded.back().data()));
   }
   const ReadResult utf8 = ReadAll(dir.Write("utf8", "\xEF\xBB\xBF" + bytes));
   EXPECT_EQ(TextFormat::Utf8, utf8.format);
