@@ -709,6 +709,53 @@ TEST(Reader, DecidesTheIncludeOnlyBranchesOfAnInclude) {
   ASSERT_EQ(1u, model.Includes.size());
 }
 
+// Each noted statement of the file constants as "<list> <line>: <uses>", the uses as written.
+Texts NotedFileConstants(const model::AnalysisModel& model, const std::string& file) {
+  Texts noted;
+  for (const model::FileConstantRecord& record : model.FileConstants) {
+    const model::TextList& list = record.list == model::StatementList::kCode ? model.CodeLines
+                                  : record.list == model::StatementList::kConstants
+                                      ? model.ConstantLines
+                                      : model.StructureLines;
+    const std::string statement(*list.AtPlace(record.place));
+    std::string text = record.list == model::StatementList::kCode        ? "code "
+                       : record.list == model::StatementList::kConstants ? "constants "
+                                                                         : "structures ";
+    text += std::to_string(record.line) + ":";
+    for (const model::FileConstantUse& use : record.uses) {
+      text += " " + statement.substr(use.at, use.length);
+    }
+    EXPECT_EQ(file, record.file.substr(record.file.size() - file.size()));
+    noted.push_back(text);
+  }
+  return noted;
+}
+
+// The file constants in code are noted with the list that holds their statement; those in
+// strings, comments and longer names are not, nor the arguments of include statements, which
+// are worked out on their own.
+TEST(Reader, NotesTheFileConstantsInCode) {
+  testsupport::TempDir dir;
+  dir.Write("lib/a.pbi", "");
+  const std::string main = dir.Write(
+      "main.pb",
+      Join({"a$ = #PB_Compiler_FilePath + \"#PB_Compiler_File\" ; #PB_Compiler_Filename",
+            "#Home$ = #pb_compiler_file + #PB_Compiler_FileName",
+            "Structure S : f.s{#PB_Compiler_Line} : EndStructure",
+            "b = #PB_Compiler_FilePaths + #PB_Compiler_File$",
+            "XIncludeFile #PB_Compiler_FilePath + \"lib/a.pbi\"",
+            "IncludePath #PB_Compiler_FilePath : IncludeBinary #PB_Compiler_File", "DataSection",
+            "  Icon: : Data.s #PB_Compiler_Filename : IncludeBinary #PB_Compiler_FilePath + \"i\"",
+            "EndDataSection"},
+           "\n"));
+  model::AnalysisModel model;
+  EXPECT_EQ("", Read(model, main));
+  EXPECT_EQ((Texts{"code 0: #PB_Compiler_FilePath",
+                   "constants 0: #pb_compiler_file #PB_Compiler_FileName",
+                   "code 5: #PB_Compiler_Filename"}),
+            NotedFileConstants(model, "main.pb"));
+}
+
 // Note: constant paths. The main file defines #Separator in both branches of a CompilerIf (the
 // last one read wins) and reaches lib/util.pbi and lib/deep/x.pbi through #PB_Compiler_FilePath,
 // which means the folder of the file that holds the statement. lib/deep/x.pbi carries an

@@ -1,5 +1,6 @@
 #include "intake/take.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/bytes.h"
@@ -123,6 +124,23 @@ std::vector<model::FileConstantUse> FileConstantUses(std::string_view statement)
   return uses;
 }
 
+// Leaves out the uses in the IncludeBinary pieces of a data section line (see Note: IncludeBinary
+// behind a label in intake/include_binary.cc), whose arguments are worked out on their own.
+void DropIncludeBinaryUses(std::string_view statement, std::vector<model::FileConstantUse>& uses) {
+  ForEachPiece(statement, [&](std::string_view piece) {
+    if (!BeginsWithWord(piece, "INCLUDEBINARY")) {
+      return;
+    }
+    const auto from = static_cast<std::size_t>(piece.data() - statement.data());
+    const std::size_t to = from + piece.size();
+    uses.erase(std::remove_if(uses.begin(), uses.end(),
+                              [&](const model::FileConstantUse& use) {
+                                return use.at >= from && use.at < to;
+                              }),
+               uses.end());
+  });
+}
+
 bool MayNameFileConstants(StatementKind kind) {
   return kind != StatementKind::kDrop && kind != StatementKind::kInclude &&
          kind != StatementKind::kIncludePath && kind != StatementKind::kIncludeBinary;
@@ -158,8 +176,11 @@ StatementKind TakeStatement(const ReadTarget& to, SourceFile& source, std::strin
   }
   const StatementKind kind = ClassifyStatement(statement, source.inEnumeration, source.inStructure);
   std::vector<model::FileConstantUse> uses;
-  if (MayNameFileConstants(kind) && !(source.inDataSection && HoldsIncludeBinary(statement))) {
+  if (MayNameFileConstants(kind)) {
     uses = FileConstantUses(statement);
+    if (source.inDataSection && !uses.empty()) {
+      DropIncludeBinaryUses(statement, uses);
+    }
   }
   if (uses.empty()) {
     TakeOfKind(to, source, statement, kind);
