@@ -144,21 +144,33 @@ TEST_F(IncludeBinaryEditTest, OutputInAnotherFolder) {
 
 TEST_F(IncludeBinaryEditTest, AnIncludePathInForceInTheOutput) {
   const std::string absolute = CompilerPath("sub/icons/a.png");
+  // The folder of the IncludePath in force, "<folder>" at its start standing for the output's
+  // folder; none when it could not be worked out.
   struct Case {
     const char* name;
-    model::OutputIncludePath includePath;
+    bool known;
+    std::string folder;
     std::string want;
   };
   const Case cases[] = {
-      {"names the same file there", {true, true, {" sub", {}}}, "\"icons/a.png\""},
-      {"behind the output's own folder", {true, true, {"sub", {{0, false}}}}, "\"icons/a.png\""},
-      {"names another folder", {true, true, {"data", {}}}, "\"" + absolute + "\""},
-      {"unknown folder", {true, false, {}}, "\"" + absolute + "\""},
-      {"an empty folder sets none", {true, true, {" ", {}}}, "\"sub/icons/a.png\""},
+      {"names the same file there", true, " sub", "\"icons/a.png\""},
+      {"behind the output's own folder", true, "<folder>sub", "\"icons/a.png\""},
+      {"names another folder", true, "data", "\"" + absolute + "\""},
+      {"unknown folder", false, "", "\"" + absolute + "\""},
+      {"an empty folder sets none", true, " ", "\"sub/icons/a.png\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    includePath = c.includePath;
+    const std::string mark = "<folder>";
+    includePath = {};
+    includePath.seen = true;
+    includePath.known = c.known;
+    if (c.folder.compare(0, mark.size(), mark) == 0) {
+      includePath.folder.text = c.folder.substr(mark.size());
+      includePath.folder.marks.push_back({0, false});
+    } else {
+      includePath.folder.text = c.folder;
+    }
     EXPECT_EQ("IncludeBinary " + c.want,
               ForOutput("IncludeBinary \"icons/a.png\"",
                         {{"\"icons/a.png\"", "sub/icons/a.png", true, "icons/a.png"}}));
