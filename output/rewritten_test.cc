@@ -27,7 +27,8 @@ TEST(WithEdits, PutsEachEditInItsPlace) {
   }
 }
 
-// Note: the model. Statements read from /p/main.pb and /p/lib/gfx.pbi, the output in /p/.
+// Note: the model. Statements read from C:/p/main.pb and C:/p/lib/gfx.pbi, the output in C:/p/,
+// a folder that is absolute on every system.
 TEST(RewrittenStatements, EachListWithTheStatementsThatChange) {
   model::AnalysisModel model;
   const auto addFileConstant = [&](model::StatementList list, model::TextList& lines,
@@ -42,33 +43,33 @@ TEST(RewrittenStatements, EachListWithTheStatementsThatChange) {
     record.uses.push_back({statement.find(name), name.size(), which});
   };
   const auto code = model::StatementList::kCode;
-  addFileConstant(code, model.CodeLines, "x$ = #PB_Compiler_FilePath", "/p/main.pb",
+  addFileConstant(code, model.CodeLines, "x$ = #PB_Compiler_FilePath", "C:/p/main.pb",
                   "#PB_Compiler_FilePath", model::FileConstant::kFilePath);
   addFileConstant(model::StatementList::kConstants, model.ConstantLines, "#F$ = #PB_Compiler_File",
-                  "/p/lib/gfx.pbi", "#PB_Compiler_File", model::FileConstant::kFile);
+                  "C:/p/lib/gfx.pbi", "#PB_Compiler_File", model::FileConstant::kFile);
   model.CodeLines.Append("IncludeBinary \"data.bin\"");  // names the same file from the output
   model::IncludeBinaryRecord& same = model.IncludeBinaries.emplace_back();
   same.line = 1;
   same.place = model.CodeLines.LastPlace();
   same.argumentAt = 14;
   same.argumentLength = 10;
-  same.file = "/p/data.bin";
+  same.file = "C:/p/data.bin";
   same.value = {"data.bin", {}};
   const std::string both = "Icon: : Data.s #pb_compiler_filename : IncludeBinary \"icons/a.png\"";
-  addFileConstant(code, model.CodeLines, both, "/p/lib/gfx.pbi", "#pb_compiler_filename",
+  addFileConstant(code, model.CodeLines, both, "C:/p/lib/gfx.pbi", "#pb_compiler_filename",
                   model::FileConstant::kFilename);
   model::IncludeBinaryRecord& moved = model.IncludeBinaries.emplace_back();
   moved.line = 2;
   moved.place = model.CodeLines.LastPlace();
   moved.argumentAt = both.find("\"icons");
   moved.argumentLength = 13;
-  moved.file = "/p/lib/icons/a.png";
+  moved.file = "C:/p/lib/icons/a.png";
   moved.value = {"icons/a.png", {}};
 
   OutputPlace output;
-  output.folder = "/p/";
-  output.file = "/p/Kel_main.pb";
-  output.currentFolder = "/";
+  output.folder = "C:/p/";
+  output.file = "C:/p/Kel_main.pb";
+  output.currentFolder = "C:/";
   const std::vector<RewrittenStatement> inCode = RewrittenStatements(model, code, output);
   ASSERT_EQ(1u, inCode.size());
   EXPECT_EQ(moved.place, inCode[0].place);
