@@ -28,17 +28,28 @@ Ranges UnreachedRanges(const model::AnalysisModel& model) {
   return ranges;
 }
 
-// Drops the IncludeBinary records of the statements in the ranges, which go with them.
-void DropIncludeBinaries(std::vector<model::IncludeBinaryRecord>& records, const Ranges& ranges) {
+bool InCodeLines(const model::FileConstantRecord& record) {
+  return record.list == model::StatementList::kCode;
+}
+bool InCodeLines(const model::IncludeBinaryRecord& /*record*/) {
+  return true;
+}
+
+// Drops the records of the code statements in the ranges, which go with them: the file constants
+// and the IncludeBinary arguments that the writer would rewrite.
+template <typename Record>
+void DropRecordsIn(std::vector<Record>& records, const Ranges& ranges) {
   std::size_t next = 0;  // the first range that may still hold a record
   std::size_t kept = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::size_t line = records[i].line;
-    while (next < ranges.size() && ranges[next].last < line) {
-      ++next;
-    }
-    if (next < ranges.size() && ranges[next].first <= line) {
-      continue;
+    if (InCodeLines(records[i])) {
+      while (next < ranges.size() && ranges[next].last < line) {
+        ++next;
+      }
+      if (next < ranges.size() && ranges[next].first <= line) {
+        continue;
+      }
     }
     if (kept != i) {
       records[kept] = std::move(records[i]);
@@ -74,7 +85,8 @@ void RemoveUnused(model::AnalysisModel& model) {
   }
   ranges.insert(ranges.end(), procedures.begin() + static_cast<std::ptrdiff_t>(next),
                 procedures.end());
-  DropIncludeBinaries(model.IncludeBinaries, procedures);
+  DropRecordsIn(model.FileConstants, ranges);
+  DropRecordsIn(model.IncludeBinaries, ranges);
   model.CodeLines.RemoveRanges(ranges);
 }
 

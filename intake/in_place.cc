@@ -1,6 +1,7 @@
 #include "intake/in_place.h"
 
 #include <cstddef>
+#include <string>
 
 #include "base/bytes.h"
 #include "intake/line_rules.h"
@@ -98,6 +99,81 @@ std::uint32_t DeclaredKey(std::string_view statement) {
   return model::Crc32Upper(model::TrimBlanks(name.substr(0, name.find('('))));
 }
 
+// Note: Defined(). Defined(Name, Type) answers whether Name is defined in front of the test,
+// so nothing that a test asks for may move in front of where the original defined it: a
+// constant, enumeration or structure block that defines a name asked for before it stays in
+// place (with what names it after it), and a procedure of an asked name gets no Declare in
+// front, wherever it was asked for; its own Declare statements are kept where they stand. A
+// definition that asks Defined() itself stays in place too, so that it keeps what stood in
+// front of it. A name is taken both as a constant and as a plain name, "#" or not.
+bool NoteDefinedNames(std::string_view statement, NameKeys& names) {
+  constexpr std::string_view kWord = "DEFINED";
+  bool asks = false;
+  for (std::size_t paren = statement.find('('); paren != std::string_view::npos;
+       paren = statement.find('(', paren + 1)) {
+    std::size_t end = paren;
+    while (end > 0 && IsBlank(statement[end - 1])) {
+      --end;
+    }
+    if (end < kWord.size() ||
+        (end > kWord.size() && IsWordByte(statement[end - kWord.size() - 1]))) {
+      continue;
+    }
+    bool word = true;
+    for (std::size_t i = 0; i < kWord.size() && word; ++i) {
+      word = base::UpperByte(static_cast<unsigned char>(statement[end - kWord.size() + i])) ==
+             static_cast<unsigned char>(kWord[i]);
+    }
+    if (!word) {
+      continue;
+    }
+    asks = true;
+    std::size_t at = paren + 1;
+    while (at < statement.size() && IsBlank(statement[at])) {
+      ++at;
+    }
+    if (at < statement.size() && statement[at] == '#') {
+      ++at;
+    }
+    const std::size_t nameEnd = NameEnd(statement, at);
+    if (nameEnd == at || !IsNameStart(statement[at])) {
+      continue;
+    }
+    const std::string_view name = statement.substr(at, nameEnd - at);
+    names.insert(model::Crc32Upper(name));
+    names.insert(model::Crc32Upper("#" + std::string(name)));
+  }
+  return asks;
+}
+
+void KeepAskedProceduresInPlace(model::AnalysisModel& model, const NameKeys& names) {
+  if (names.empty()) {
+    return;
+  }
+  for (model::ProcedureRecord& record : model.Procedures) {
+    if (names.count(record.nameKey) != 0) {
+      record.headerInPlace = true;
+    }
+  }
+}
+
+namespace {
+
+// True when a definition statement must stay where it stands for Defined() (see Note:
+// Defined()).
+bool KeptForDefined(std::string_view statement, const NameKeys& names) {
+  if (names.empty() && statement.find('(') == std::string_view::npos) {
+    return false;
+  }
+  NameKeys asked;
+  if (NoteDefinedNames(statement, asked)) {
+    return true;
+  }
+  return !names.empty() && names.count(DefinedKey(statement)) != 0;
+}
+
+}  // namespace
+
 // Note: blocks.
 // Compiler conditions (CompilerIf, CompilerSelect), the two parts of a module (DeclareModule,
 // Module) and macros are blocks, counted by one depth that runs on across include files: a file
@@ -150,28 +226,53 @@ void AppendInFront(model::AnalysisModel& model, std::string_view statement, Held
 void Hold(ReadState& state, std::string_view statement, HeldTarget target) {
   HeldBlock& held = state.held;
   if (target != HeldTarget::kDeclare && !held.namesInPlace) {
-    held.namesInPlace = NamesInPlace(statement, state.inPlaceNames);
+    held.namesInPlace = NamesInPlace(statement, state.inPlaceNames) ||
+                        KeptForDefined(statement, state.definedNames);
   }
   held.statements.push_back({held.text.size(), statement.size(), target});
   held.text.append(statement);
+  if (state.hasFileUses) {  // placed with the block
+    held.statements.back().fileUses = held.fileUses.size();
+    held.fileUses.push_back(std::move(state.fileUses));
+    state.hasFileUses = false;
+  }
 }
 
 }  // namespace
+
+void RecordFileUses(model::AnalysisModel& model, model::StatementList list, FileUses&& uses) {
+  const model::TextList& lines = list == model::StatementList::kCode        ? model.CodeLines
+                                 : list == model::StatementList::kConstants ? model.ConstantLines
+                                                                            : model.StructureLines;
+  model::FileConstantRecord& record = model.FileConstants.emplace_back();
+  record.list = list;
+  record.line = lines.size() - 1;
+  record.place = lines.LastPlace();
+  record.file = std::move(uses.file);
+  record.uses = std::move(uses.uses);
+}
 
 void ReleaseHeld(const ReadTarget& to) {
   HeldBlock& held = to.state.held;
   for (const HeldBlock::Statement& s : held.statements) {
     const std::string_view statement(held.text.data() + s.offset, s.length);
+    model::StatementList list = model::StatementList::kCode;
     if (s.target == HeldTarget::kDeclare) {
       AppendDeclare(to.model, statement);
     } else if (held.namesInPlace) {
       AppendInPlace(to, statement);
     } else {
       AppendInFront(to.model, statement, s.target);
+      list = s.target == HeldTarget::kConstants ? model::StatementList::kConstants
+                                                : model::StatementList::kStructures;
+    }
+    if (s.fileUses != HeldBlock::kNoUses) {
+      RecordFileUses(to.model, list, std::move(held.fileUses[s.fileUses]));
     }
   }
   held.text.clear();
   held.statements.clear();
+  held.fileUses.clear();
   held.namesInPlace = false;
 }
 
@@ -184,7 +285,8 @@ void PlaceDefinition(const ReadTarget& to, bool blockOpen, std::string_view stat
   }
   if (!blockOpen && state.held.statements.empty()) {
     // A lone statement: decided at once, without holding it.
-    if (NamesInPlace(statement, state.inPlaceNames)) {
+    if (NamesInPlace(statement, state.inPlaceNames) ||
+        KeptForDefined(statement, state.definedNames)) {
       AppendInPlace(to, statement);
     } else {
       AppendInFront(to.model, statement, target);

@@ -28,6 +28,9 @@ void PlaceDeclare(const ReadTarget& to, std::string_view statement);
 // or its file does.
 void ReleaseHeld(const ReadTarget& to);
 
+// Records the file constants of the statement appended last to `list` (model::FileConstants).
+void RecordFileUses(model::AnalysisModel& model, model::StatementList list, FileUses&& uses);
+
 // True when the statement, outside strings and character constants, writes "::" or names an
 // item whose key is in `names`.
 [[nodiscard]] bool NamesInPlace(std::string_view statement, const NameKeys& names);
@@ -35,6 +38,14 @@ void ReleaseHeld(const ReadTarget& to);
 // The key of the item that a statement defines: the constant of a "#" statement, or the name
 // behind Structure, [Runtime] Enumeration, EnumerationBinary or Macro; 0 when it defines none.
 [[nodiscard]] std::uint32_t DefinedKey(std::string_view statement);
+
+// Takes the names that the statement asks for with Defined(Name, ...) into `names` (see Note:
+// Defined() in intake/in_place.cc); true when it asks for any.
+bool NoteDefinedNames(std::string_view statement, NameKeys& names);
+
+// Marks the procedure records whose names were asked for with Defined() as headers in place:
+// none of them gets a Declare in front. At the end of reading.
+void KeepAskedProceduresInPlace(model::AnalysisModel& model, const NameKeys& names);
 
 // The key of the procedure name that a Declare statement declares: what stands between the
 // keyword and "(" (or the end), trimmed; 0 when that is empty.

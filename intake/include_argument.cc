@@ -86,6 +86,55 @@ Evaluation Failed(std::string_view piece) {
   return result;
 }
 
+// The character an escape string writes for the byte behind a backslash; 0 for a byte that
+// makes no escape.
+char EscapedCharacter(char c) {
+  switch (c) {
+    case 'a':
+      return '\a';
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    case 'v':
+      return '\v';
+    case '"':
+      return '"';
+    case '\\':
+      return '\\';
+    default:
+      return 0;
+  }
+}
+
+// Appends the value of the escape string at the start of `text` (its "~" and opening quote
+// included) to `out`; returns its length, or 0 when it is not closed or holds a backslash that
+// makes no escape.
+std::size_t TakeEscapeString(std::string_view text, std::string& out) {
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      return i + 1;
+    }
+    if (text[i] == '\\') {
+      const char escaped = i + 1 < text.size() ? EscapedCharacter(text[i + 1]) : 0;
+      if (escaped == 0) {
+        return 0;
+      }
+      out += escaped;
+      ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return 0;
+}
+
 }  // namespace
 
 Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& place,
@@ -104,6 +153,12 @@ Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& plac
       }
       result.text.append(rest.substr(1, close - 1));
       rest.remove_prefix(close + 1);
+    } else if (rest.size() > 1 && rest[0] == '~' && rest[1] == '"') {
+      const std::size_t length = TakeEscapeString(rest, result.text);
+      if (length == 0) {
+        return Failed(PieceAt(rest));
+      }
+      rest.remove_prefix(length);
     } else {
       const std::size_t length = ConstantNameLength(rest);
       const std::string* value =
@@ -147,7 +202,8 @@ void NoteConstant(std::string_view statement, const CompilerPlace& place,
     return;  // no definition, such as "#A, #B" or a typed form
   }
   const std::string_view value = rest.empty() ? rest : model::TrimBlanks(rest.substr(1));
-  const bool mayBeString = !value.empty() && (value[0] == '"' || value[0] == '#');
+  const bool mayBeString = !value.empty() && (value[0] == '"' || value[0] == '#' ||
+                                              (value[0] == '~' && value.size() > 1));
   if (!mayBeString && constants.empty()) {
     return;  // the usual case: a number, with no string constant to take out
   }

@@ -33,10 +33,12 @@ struct Evaluation {
   std::string_view failed;  // otherwise the constant or the piece of the argument with no value
 };
 
-// Evaluates an argument made of string literals ("...") and constants (#Name, #Name$) joined
-// by "+", with or without spaces and tabs around it. Letter case of constant names does not
+// Evaluates an argument made of string literals ("..."), escape strings (~"...", whose escapes
+// \a \b \f \n \r \t \v \" and \\ stand for their characters) and constants (#Name, #Name$)
+// joined by "+", with or without spaces and tabs around it. Letter case of constant names does not
 // count. Fails at the first piece that has no value: an unknown constant, #PB_Compiler_Home
-// while `place.home` is null, an unterminated literal, or anything else.
+// while `place.home` is null, an unterminated literal, a backslash that makes no escape, or
+// anything else.
 [[nodiscard]] Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& place,
                                           const ConstantTable& constants);
 

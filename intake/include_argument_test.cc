@@ -65,7 +65,14 @@ TEST(EvaluateArgument, Cases) {
       {"unterminated literal", "\"a\" + \"x.pbi", &at.place, false, "\"x.pbi"},
       {"two literals without a plus", "\"a\" \"b\"", &at.place, false, "\"b\""},
       {"plus with nothing behind", "\"a\" +", &at.place, false, "+"},
-      {"escape string", "~\"a\\tb\"", &at.place, false, "~\"a\\tb\""},
+      {"escape string", "~\"lib/a.pbi\"", &at.place, true, "lib/a.pbi"},
+      {"escape string with escapes", "~\"a\\tb\\\\c\\\"d\" + \"e\"", &at.place, true,
+       "a\tb\\c\"de"},
+      {"every escape", "~\"\\a\\b\\f\\n\\r\\t\\v\"", &at.place, true, "\a\b\f\n\r\t\v"},
+      {"escape string behind a constant", "#Lib$+~\"x.pbi\"", &at.place, true, "lib/x.pbi"},
+      {"a backslash that makes no escape", "~\"a\\qb\"", &at.place, false, "~\"a\\qb\""},
+      {"unterminated escape string", "~\"a\\\"", &at.place, false, "~\"a\\\""},
+      {"a tilde alone", "~ + \"a\"", &at.place, false, "~"},
       {"a bare hash", "# + \"a\"", &at.place, false, "#"},
       {"empty", "", &at.place, false, ""},
   };
@@ -104,6 +111,7 @@ TEST(NoteConstant, KeepsTheLastDefinitionReadOfEachStringConstant) {
       {"#Separator", &main.place, "#Separator", nullptr},  // an enumeration member now
       {"#Separator = #Gone + \"x\"", &main.place, "#Separator", nullptr},
       {"#Pair$ = \"a\" x", &main.place, "#Pair$", nullptr},  // text behind the value
+      {"#Lib$ = ~\"lib\\\\\"", &main.place, "#Lib$", "lib\\"},
       {"#A, #B", &main.place, "#Separator$", "|"},
       {"#", &main.place, "#Separator$", "|"},
   };

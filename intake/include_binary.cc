@@ -13,11 +13,10 @@ namespace {
 
 constexpr std::size_t kKeywordLength = 13;  // "IncludeBinary"
 
-// Notes one IncludeBinary piece of the statement kept at the end of CodeLines. The compiler looks
-// for the file beside the file that holds the statement, behind the IncludePath in force when
-// there is one; the argument is evaluated and placed as the reader places an include. A file
-// that exists nowhere the reader looks (not yet made, or left out of a copy of the project) is
-// noted where the compiler would look for it.
+// Notes one IncludeBinary piece of the statement kept at the end of CodeLines. The argument is
+// evaluated and looked for as an include is (see Note: the holding folder first in
+// intake/includes.cc). A file that exists nowhere the reader looks (not yet made, or left out of
+// a copy of the project) is noted where the compiler would look for it.
 void NoteArgument(model::AnalysisModel& model, const ReadState& state, const StatementFile& file,
                   std::string_view statement, std::string_view piece) {
   const std::string_view argument = ArgumentOf(piece, kKeywordLength);
@@ -26,11 +25,8 @@ void NoteArgument(model::AnalysisModel& model, const ReadState& state, const Sta
     ReportUnevaluated(state, file, piece, here, "IncludeBinary left as written");
     return;
   }
-  std::string found = PlaceIncludePath(state.includeBase, here.text, file.folder);
+  const std::string found = LookupInclude(state, here.text, file.folder);
   const bool exists = platform::FileSize(found) >= 0;
-  if (!exists) {
-    found = CompilerLookupPath(state, here.text, file.folder);
-  }
   // The same argument in the output: only the compiler's constants for the place differ, and
   // they always have a value, so it evaluates there as well.
   Evaluation there = EvaluateArgument(argument, OutputSidePlace(state), state.constants);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "intake/include_argument.h"
 #include "model/model.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
@@ -39,14 +40,14 @@ TEST(HoldsIncludeBinary, FindsTheKeywordAtTheStartOrBehindLabels) {
   }
 }
 
-// Note: the fixture. A project in the test folder: main.pb, data/x.bin, shared.bin, and
-// sub/gfx.pbi, which holds the statements, beside sub/icons/a.png and sub/only.bin. The include
-// base is the main file's folder.
+// Note: the fixture. A project in the test folder: main.pb, data/x.bin, shared.bin, both.bin,
+// and sub/gfx.pbi, which holds the statements, beside sub/icons/a.png, sub/only.bin and
+// sub/both.bin. The include base is the main file's folder.
 class NoteIncludeBinariesTest : public testing::Test {
  protected:
   NoteIncludeBinariesTest() {
     for (const char* name : {"main.pb", "data/x.bin", "shared.bin", "sub/gfx.pbi",
-                             "sub/icons/a.png", "sub/only.bin"}) {
+                             "sub/icons/a.png", "sub/only.bin", "both.bin", "sub/both.bin"}) {
       dir.Write(name, "x");
     }
     root = dir.path();
@@ -117,6 +118,9 @@ TEST_F(NoteIncludeBinariesTest, NotesTheFileEachArgumentNames) {
       {"built from the file's folder",
        "IncludeBinary #PB_Compiler_FilePath + \"only.bin\"",
        {"#PB_Compiler_FilePath + \"only.bin\" -> sub" + sep + "only.bin (<folder>only.bin)"}},
+      {"in both folders: the one beside its file",
+       "IncludeBinary \"both.bin\"",
+       {"\"both.bin\" -> sub" + sep + "both.bin (both.bin)"}},
       {"found at the base",
        "IncludeBinary \"./data/x.bin\"",
        {"\"./data/x.bin\" -> data" + sep + "x.bin (./data/x.bin)"}},
@@ -154,6 +158,25 @@ TEST_F(NoteIncludeBinariesTest, AnIncludePathInForceWhereTheStatementIsRead) {
                       "IncludeBinary \"x.bin\"");
   ASSERT_EQ(1u, model.IncludeBinaries.size());
   EXPECT_EQ("data", model.IncludeBinaries[0].outputIncludePath.folder.text);
+}
+
+// A constant built from #PB_Compiler_FilePath keeps the folder of the file that defined it: the
+// writer writes its definition so (output/file_constants.h), so its value in the output is the
+// value read.
+TEST_F(NoteIncludeBinariesTest, ThroughAConstantBuiltFromTheFilesFolder) {
+  const StatementFile file{gfx, gfxFolder, compilerFile, compilerFolder};
+  NoteConstant("#Art$ = #PB_Compiler_FilePath + ~\"icons/\"", PlaceIn(state, file),
+               state.constants);
+  model::AnalysisModel model;
+  const std::string statement = "Pic: : IncludeBinary #art$ + \"a.png\"";
+  model.CodeLines.Append(statement);
+  NoteIncludeBinaries(model, state, file, statement);
+  ASSERT_EQ(1u, model.IncludeBinaries.size());
+  const model::IncludeBinaryRecord& record = model.IncludeBinaries[0];
+  EXPECT_EQ(CompilerPath(state, root + "sub/icons/a.png"), record.file);
+  EXPECT_TRUE(record.exists);
+  EXPECT_EQ(compilerFolder + "icons/a.png", record.value.text);
+  EXPECT_TRUE(record.value.marks.empty());
 }
 
 TEST_F(NoteIncludeBinariesTest, LeavesWhatItCannotEvaluateAndSaysSo) {

@@ -89,12 +89,10 @@ void SetOutputIncludePath(ReadState& state, model::OutputSideText folder, bool k
   there.folder = known ? std::move(folder) : model::OutputSideText{};
 }
 
-}  // namespace
-
-// Note: where an include is looked for. A relative path stands behind the include base. When
-// no file is found there and the folder of the including file is another folder, the path is
-// tried beside the including file, as the compiler does since 5.30: projects whose subfolder
-// files include their neighbours would otherwise lose those files.
+// Note: where an include is looked for. With an IncludePath in force, a relative path stands
+// behind it. When no file is found there and the folder of the including file is another
+// folder, the path is tried beside the including file, as the compiler does since 5.30:
+// projects whose subfolder files include their neighbours would otherwise lose those files.
 std::string PlaceIncludePath(const std::string& includeBase, std::string_view written,
                              std::string_view includerFolder) {
   if (model::IsAbsolutePath(written)) {
@@ -110,13 +108,26 @@ std::string PlaceIncludePath(const std::string& includeBase, std::string_view wr
   return path;
 }
 
-std::string CompilerLookupPath(const ReadState& state, std::string_view written,
-                               std::string_view fileFolder) {
-  if (model::IsAbsolutePath(written)) {
-    return std::string(written);
+}  // namespace
+
+// Note: the holding folder first. With no IncludePath in force, the compiler (since 5.30) looks
+// for a relative include beside the file that holds the statement; only when no file is there
+// is it looked for at the base, the main file's folder, where older projects keep their files.
+// Where both folders hold a file of that name, the one beside the holding file is the one
+// compiled. A file found in neither place is named beside the holding file, where the compiler
+// looks. With an IncludePath in force, the path stands behind it, and beside the holding file
+// only when no file is there (see Note: where an include is looked for).
+std::string LookupInclude(const ReadState& state, std::string_view written,
+                          std::string_view holderFolder) {
+  if (state.includePathInForce || model::IsAbsolutePath(written)) {
+    return PlaceIncludePath(state.includeBase, written, holderFolder);
   }
-  return (state.includePathInForce ? state.includeBase : std::string(fileFolder)) +
-         std::string(written);
+  std::string beside = std::string(holderFolder) + std::string(written);
+  if (holderFolder == state.includeBase || NamesFile(beside)) {
+    return beside;
+  }
+  std::string atBase = state.includeBase + std::string(written);
+  return NamesFile(atBase) ? atBase : beside;
 }
 
 std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
@@ -137,7 +148,7 @@ std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
     }
     written = std::move(evaluated.text);
   }
-  std::string path = PlaceIncludePath(state.includeBase, written, file.folder);
+  std::string path = LookupInclude(state, written, file.folder);
   const std::uint32_t key = model::Crc32(path);
   if (key == 0) {
     return {};

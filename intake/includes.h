@@ -47,23 +47,18 @@ void ReportUnevaluated(const ReadState& state, const StatementFile& file,
                        std::string_view statement, const Evaluation& evaluation,
                        std::string_view outcome);
 
-// Where a path written in an include statement is looked for: an absolute path as it is, a
-// relative one behind `includeBase`, or beside the including file (in `includerFolder`) when
-// only that names a file.
-[[nodiscard]] std::string PlaceIncludePath(const std::string& includeBase, std::string_view written,
-                                           std::string_view includerFolder);
-
-// Where the compiler looks for a file that exists nowhere the reader looked: an absolute path
-// as it is, a relative one behind the IncludePath in force, else beside the file that holds the
-// statement (in `fileFolder`).
-[[nodiscard]] std::string CompilerLookupPath(const ReadState& state, std::string_view written,
-                                             std::string_view fileFolder);
+// Where an include statement in a file of `holderFolder` finds the file it names (see Note: the
+// holding folder first): an absolute path as it is; with an IncludePath in force, behind it, or
+// beside the holding file when only that names a file; else beside the holding file, or at the
+// base when only that names a file. A file found nowhere is named where the compiler looks.
+[[nodiscard]] std::string LookupInclude(const ReadState& state, std::string_view written,
+                                        std::string_view holderFolder);
 
 // The path to read for an include statement (trimmed, beginning with its keyword), recorded in
 // model.Includes; empty when nothing is to be read: an empty path, an XIncludeFile whose
 // path key or existing file an earlier record already has, or an argument that cannot be
 // evaluated (reported). A plain literal is the path as written; any other argument is
-// evaluated (intake/include_argument.h). The path is placed by PlaceIncludePath.
+// evaluated (intake/include_argument.h). The path is placed by LookupInclude.
 [[nodiscard]] std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
                                          std::string_view statement, const StatementFile& file);
 

@@ -99,7 +99,8 @@ TEST(ResolveInclude, PathForms) {
   }
 }
 
-// Note: these run in a file C:\src\lib\util.pbi whose include base is C:\src\.
+// Note: these run in a file C:\src\lib\util.pbi whose include base is C:\src\; no file
+// exists, so relative paths stand beside the holding file.
 TEST(ResolveInclude, EvaluatesArgumentsThatAreNoPlainLiteral) {
   struct Case {
     const char* name;
@@ -109,10 +110,10 @@ TEST(ResolveInclude, EvaluatesArgumentsThatAreNoPlainLiteral) {
     std::string warning;  // behind "C:/src/lib/util.pbi: warning: " and the statement
   };
   const Case cases[] = {
-      {"literals joined", "XIncludeFile \"gui\" + \"\\\" + \"x.pbi\"", false, "C:\\src\\gui\\x.pbi",
-       ""},
-      {"a user constant", "XIncludeFile \"..\"+#Separator+\"x.pbi\"", false, "C:\\src\\..\\x.pbi",
-       ""},
+      {"literals joined", "XIncludeFile \"gui\" + \"\\\" + \"x.pbi\"", false,
+       "C:\\src\\lib\\gui\\x.pbi", ""},
+      {"a user constant", "XIncludeFile \"..\"+#Separator+\"x.pbi\"", false,
+       "C:\\src\\lib\\..\\x.pbi", ""},
       {"the folder of the file that holds it", "IncludeFile #PB_Compiler_FilePath + \"x.pbi\"",
        false, "C:\\src\\lib\\x.pbi", ""},
       {"home", "IncludeFile #PB_Compiler_Home + \"x.pbi\"", true, "C:\\PB\\x.pbi", ""},
@@ -149,35 +150,56 @@ TEST(ResolveInclude, EvaluatesArgumentsThatAreNoPlainLiteral) {
   }
 }
 
-TEST(ResolveInclude, LooksBesideTheIncluderWhenTheBaseHasNoSuchFile) {
+TEST(ResolveInclude, LooksBesideTheHoldingFileFirst) {
   testsupport::TempDir dir;
   const std::string root = dir.path();
   const std::string sub = root + "sub/";
+  const std::string inc = root + "inc/";
   dir.Write("sub/only_here.pbi", "x = 1\n");
   dir.Write("sub/both.pbi", "x = 1\n");
   dir.Write("both.pbi", "x = 1\n");
+  dir.Write("base_only.pbi", "x = 1\n");
   dir.Write("sub/pkg", "x = 1\n");
   dir.Write("pkg/inside.pbi", "x = 1\n");
+  dir.Write("sub/folder/inside.pbi", "x = 1\n");
+  dir.Write("folder", "x = 1\n");
+  dir.Write("inc/both.pbi", "x = 1\n");
   struct Case {
     const char* name;
     std::string statement;
-    std::string includerFolder;
+    std::string holderFolder;
+    std::string includePath;  // the folder of an IncludePath in force; empty: none
     std::string want;
   };
   const Case cases[] = {
-      {"found beside the includer", "IncludeFile \"only_here.pbi\"", sub, sub + "only_here.pbi"},
-      {"the base wins when it has the file", "IncludeFile \"both.pbi\"", sub, root + "both.pbi"},
-      {"a directory at the base does not count", "IncludeFile \"pkg\"", sub, sub + "pkg"},
-      {"missing everywhere keeps the base path", "IncludeFile \"none.pbi\"", sub,
-       root + "none.pbi"},
-      {"includer in the base folder", "IncludeFile \"only_here.pbi\"", root,
+      {"found beside the holding file", "IncludeFile \"only_here.pbi\"", sub, "",
+       sub + "only_here.pbi"},
+      {"a file of that name in both places: the holding folder's", "IncludeFile \"both.pbi\"", sub,
+       "", sub + "both.pbi"},
+      {"escape string, holding folder first", "XIncludeFile ~\"both.pbi\"", sub, "",
+       sub + "both.pbi"},
+      {"only at the base", "IncludeFile \"base_only.pbi\"", sub, "", root + "base_only.pbi"},
+      {"a directory at the base does not count", "IncludeFile \"pkg\"", sub, "", sub + "pkg"},
+      {"a directory beside the holding file does not count", "IncludeFile \"folder\"", sub, "",
+       root + "folder"},
+      {"missing everywhere: beside the holding file", "IncludeFile \"none.pbi\"", sub, "",
+       sub + "none.pbi"},
+      {"holding file in the base folder", "IncludeFile \"only_here.pbi\"", root, "",
        root + "only_here.pbi"},
+      {"an IncludePath in force comes first", "IncludeFile \"both.pbi\"", sub, inc,
+       inc + "both.pbi"},
+      {"beside the holding file when the IncludePath has no such file",
+       "IncludeFile \"only_here.pbi\"", sub, inc, sub + "only_here.pbi"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model::AnalysisModel model;
     ReadState state(root);
-    EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, FileIn(c.includerFolder)));
+    if (!c.includePath.empty()) {
+      state.includeBase = c.includePath;
+      state.includePathInForce = true;
+    }
+    EXPECT_EQ(c.want, ResolveInclude(model, state, c.statement, FileIn(c.holderFolder)));
     ASSERT_EQ(1u, model.Includes.size());
     EXPECT_EQ(c.want, model.Includes[0].path);
   }

@@ -140,8 +140,16 @@ void CloseRecord(model::ProcedureRecord& record, std::size_t line, const char* p
   record.endPlace = place;
 }
 
+// Note: procedure ends. An EndProcedure closes the procedure that is open, the record added
+// last while it has no end. A second one before the next recognised header ends the body of a
+// header that was not recognised (a typo in a branch the compiler skips): it closes nothing, so
+// the lines between the two ends stay code of their own and never go with the procedure before.
+bool IsOpen(const model::ProcedureRecord& record) {
+  return record.lastLine == 0;
+}
+
 void CloseProcedure(model::AnalysisModel& model) {
-  if (!model.Procedures.empty()) {
+  if (!model.Procedures.empty() && IsOpen(model.Procedures.back())) {
     CloseRecord(model.Procedures.back(), model.CodeLines.size() - 1, model.CodeLines.LastPlace());
   }
 }

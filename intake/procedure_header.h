@@ -29,8 +29,11 @@ namespace intake {
 void RoomForRecords(model::AnalysisModel& model, std::size_t more);
 
 // For an EndProcedure that was just appended as the last element of CodeLines: the last record
-// of Procedures ends there. An EndProcedure in front of every header changes nothing.
+// of Procedures ends there when it is still open. An EndProcedure in front of every header, or
+// behind the end of the last record, changes nothing.
 void CloseProcedure(model::AnalysisModel& model);
+// True while the record has met no EndProcedure.
+[[nodiscard]] bool IsOpen(const model::ProcedureRecord& record);
 // Ends a record at the EndProcedure at index `line` of CodeLines, kept at `place`.
 void CloseRecord(model::ProcedureRecord& record, std::size_t line, const char* place);
 

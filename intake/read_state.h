@@ -27,15 +27,24 @@ struct IncludeIndex {
 // intake/in_place.cc).
 enum class HeldTarget : std::uint8_t { kConstants, kStructures, kDeclare };
 
+// The uses of the file constants in one statement, and the file that holds it.
+struct FileUses {
+  std::string file;  // absolute and normal
+  std::vector<model::FileConstantUse> uses;
+};
+
 // The statements of a block at depth 0 whose place is decided when the block ends, as copies.
 struct HeldBlock {
+  static constexpr std::size_t kNoUses = static_cast<std::size_t>(-1);
   struct Statement {
     std::size_t offset;  // into text
     std::size_t length;
     HeldTarget target;
+    std::size_t fileUses = kNoUses;  // its entry in fileUses, when it names file constants
   };
   std::string text;
   std::vector<Statement> statements;
+  std::vector<FileUses> fileUses;
   bool namesInPlace = false;  // one of them names an item kept in place: the block stays
 };
 
@@ -63,7 +72,14 @@ struct ReadState {
   // The blocks around the statement being read, counted across files; never below 0.
   std::int32_t blockDepth = 0;
   bool inMacro = false;  // between Macro and EndMacro: every statement is code
+  // The file constants of the statement being taken, until it is placed (see Note: file
+  // constants in intake/take.cc).
+  bool hasFileUses = false;
+  FileUses fileUses;
   std::unordered_set<std::uint32_t> inPlaceNames;  // keys of the items kept in place
+  // Keys of the names asked for with Defined() so far, each as a constant ("#NAME") and as a
+  // plain name (see Note: Defined() in intake/in_place.cc).
+  std::unordered_set<std::uint32_t> definedNames;
   HeldBlock held;
 };
 

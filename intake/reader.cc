@@ -103,9 +103,19 @@ void ReadInclude(ReadContext& context, const SourceFile& source, std::string_vie
   context.model.textFormat = source.format;
 }
 
+// Takes the statements of a line. In an include, outside a macro, the include-only branches
+// decide first what is read (see Note: include-only branches in intake/include_branches.cc).
 void TakeLine(ReadContext& context, SourceFile& source, LineCursor& cursor) {
   while (!cursor.usedUp) {
-    const std::string_view statement = NextStatement(cursor, source.inDataSection);
+    std::string_view statement = NextStatement(cursor, source.inDataSection);
+    std::string written;
+    if (source.isInclude && !context.state.inMacro) {
+      const Followed followed = FollowIncludeBranches(source.branches, statement, written);
+      if (!followed.read) {
+        continue;
+      }
+      statement = followed.text;
+    }
     if (TakeStatement(context.target, source, statement) == StatementKind::kInclude) {
       ReadInclude(context, source, statement);
     }
@@ -138,7 +148,8 @@ bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, 
 bool NothingOpen(const ReadContext& context, const SourceFile& source) {
   const ReadState& state = context.state;
   return !state.inMacro && state.blockDepth == 0 && state.held.statements.empty() &&
-         !source.inEnumeration && !source.inStructure && !source.inDataSection;
+         !source.inEnumeration && !source.inStructure && !source.inDataSection &&
+         source.branches.empty();
 }
 
 // Where a stretch of reading stopped.
@@ -315,6 +326,7 @@ void ReadFile(ReadContext& context, const std::string& path, const IncludeSite* 
   source.compilerFile = CompilerPath(context.state, path);
   source.compilerFolder = std::string(model::DirectoryPart(source.compilerFile));
   source.size = size;
+  source.isInclude = site != nullptr;
   source.format = textio::DetectTextFormat(file);
   context.model.textFormat = source.format;
   ReadLines(context, source, file);
@@ -337,6 +349,7 @@ bool ReadSource(model::AnalysisModel& model, ReadState& state, const std::string
                 const ReadLimits& limits) {
   ReadContext context(model, state, limits);
   ReadFile(context, path, nullptr);
+  KeepAskedProceduresInPlace(model, state.definedNames);
   return !context.mainUnread;
 }
 

@@ -139,7 +139,17 @@ TEST(Reader, SortsTheStatementsOfOneFile) {
         "EndProcedure", "Procedure C()", "EndProcedure", "Procedure Open()", "y = 1"},
        {},
        {},
-       {{1, 6}, {7, 8}, {9, 0}}},
+       {{1, 3}, {7, 8}, {9, 0}}},
+      {"an EndProcedure closes only an open procedure",
+       {"Procedure A()", "EndProcedure", "CompilerIf #PB_Compiler_OS = #PB_OS_MacOS",
+        "Procedure.q AddDate_Date.q, Type.i, Value.q)", "ProcedureReturn 0", "EndProcedure",
+        "CompilerEndIf", "EndProcedure", "Procedure B()", "EndProcedure", "EndProcedure"},
+       {"Procedure A()", "EndProcedure", "CompilerIf #PB_Compiler_OS = #PB_OS_MacOS",
+        "Procedure.q AddDate_Date.q, Type.i, Value.q)", "ProcedureReturn 0", "EndProcedure",
+        "CompilerEndIf", "EndProcedure", "Procedure B()", "EndProcedure", "EndProcedure"},
+       {},
+       {},
+       {{0, 1}, {8, 9}}},
       {"tab indentation and continued lines",
        {"\tProcedure Foo(a,", "\t\tb)\t; note", "\t\tx = a +", "", "\t\tb", "\tEndProcedure\t",
         "\t#Flags = #A |", "\t\t#B", "Foo(1,", "!mov eax, 1", "y = 2 : If a Or ; c", "  b : z = 1",
@@ -323,6 +333,72 @@ TEST(Reader, KeepsWhatBelongsToABlockInPlace) {
   }
 }
 
+// A name asked for with Defined() is never defined in front of where the original defined it.
+TEST(Reader, KeepsWhatDefinedAsksForWhereItWasDefined) {
+  struct Case {
+    const char* name;
+    Texts source;
+    Texts code;
+    Texts constants;
+    Texts structures;
+    std::string headers;
+  };
+  const Case cases[] = {
+      {"a constant asked for before it is defined stays, and what names it",
+       {"CompilerIf Defined(Options, #PB_Constant)", "  a = 1", "CompilerEndIf", "#Options = 1",
+        "#Uses = #Options + 1", "#Other = 2"},
+       {"CompilerIf Defined(Options, #PB_Constant)", "a = 1", "CompilerEndIf",
+        "#Options = 1  <kept>", "#Uses = #Options + 1  <kept>"},
+       {"#Other = 2"},
+       {},
+       ""},
+      {"asked for with its #, or in an enumeration",
+       {"x = Defined(#Flag, #PB_Constant)", "Enumeration", "  #Flag", "  #Next", "EndEnumeration",
+        "#Flag2 = 3"},
+       {"x = Defined(#Flag, #PB_Constant)", "Enumeration  <kept>", "#Flag  <kept>", "#Next  <kept>",
+        "EndEnumeration  <kept>"},
+       {"#Flag2 = 3"},
+       {},
+       ""},
+      {"a structure asked for",
+       {"CompilerIf Not Defined(Point, #PB_Structure)", "CompilerEndIf", "Structure Point", "  x.l",
+        "EndStructure", "Structure Size", "  w.l", "EndStructure"},
+       {"CompilerIf Not Defined(Point, #PB_Structure)", "CompilerEndIf", "Structure Point  <kept>",
+        "x.l  <kept>", "EndStructure  <kept>"},
+       {},
+       {"Structure Size", "w.l", "EndStructure"},
+       ""},
+      {"a procedure asked for, before or after its header, gets no Declare in front",
+       {"CompilerIf Defined(Language, #PB_Procedure)", "CompilerEndIf", "Declare Language()",
+        "Procedure Language()", "EndProcedure", "Procedure Later()", "EndProcedure",
+        "Procedure Free()", "EndProcedure", "y = defined ( later , #PB_Procedure )"},
+       {"CompilerIf Defined(Language, #PB_Procedure)", "CompilerEndIf",
+        "Declare Language()  <declare>", "Procedure Language()", "EndProcedure",
+        "Procedure Later()", "EndProcedure", "Procedure Free()", "EndProcedure",
+        "y = defined ( later , #PB_Procedure )"},
+       {},
+       {},
+       "ppf"},
+      {"a definition that asks Defined() stays; a name asked for after it moves as before",
+       {"#Before = 1", "#HasBefore = Defined(Before, #PB_Constant)",
+        "z = Defined(Before, #PB_Constant)", "#Undefined = 1"},
+       {"#HasBefore = Defined(Before, #PB_Constant)  <kept>", "z = Defined(Before, #PB_Constant)"},
+       {"#Before = 1", "#Undefined = 1"},
+       {},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    model::AnalysisModel model;
+    EXPECT_EQ("", Read(model, dir.Write("main.pb", Join(c.source, "\n"))));
+    EXPECT_EQ(c.code, MarkedCode(model));
+    EXPECT_EQ(c.constants, TextsOf(model.ConstantLines));
+    EXPECT_EQ(c.structures, TextsOf(model.StructureLines));
+    EXPECT_EQ(c.headers, HeaderPlaces(model));
+  }
+}
+
 // The depth runs on across files: a file included inside a CompilerIf is inside it, and a
 // block that a file leaves open goes on in the file that included it.
 TEST(Reader, CountsBlocksAcrossIncludeFiles) {
@@ -414,7 +490,9 @@ TEST(Reader, ReadsAFileInTwoHalvesAsInOne) {
                                           "",
                                           "Runtime Procedure R()",
                                           "Procedure Mod::Q()",
-                                          "EndProcedure : z = 2"};
+                                          "EndProcedure : z = 2",
+                                          "Debug #PB_Compiler_File",
+                                          "y = Defined(P2, #PB_Procedure)"};
   const std::vector<std::string> others = {"#C = 1",
                                            "Enumeration",
                                            "  #E1",
@@ -597,6 +675,96 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
                     ":19: warning: IncludeFile \"missing.pbi\": cannot read '" + proj +
                     "missing.pbi': No such file or directory\n"),
             errors);
+}
+
+// Note: include-only branches. lib/pack.pbi guards a demo, which includes a file that does not
+// exist and calls its own procedure, with #PB_Compiler_IsMainFile; the main file's own block of
+// the same kind stays as written, and so does the main file read again as an include would not.
+TEST(Reader, DecidesTheIncludeOnlyBranchesOfAnInclude) {
+  testsupport::TempDir dir;
+  dir.Write("lib/pack.pbi",
+            Join({"Procedure Pack()",
+                  "EndProcedure",
+                  "CompilerIf #PB_Compiler_IsMainFile",
+                  "  XIncludeFile \"demo_missing.pbi\"",
+                  "  #DemoFile = \"TestPack.zip\"",
+                  "  Procedure DemoOnly()",
+                  "  EndProcedure",
+                  "  CompilerIf #A",
+                  "  CompilerEndIf",
+                  "  DemoOnly() : Pack()",
+                  "CompilerElseIf #Win",
+                  "  win = 1",
+                  "CompilerElse",
+                  "  #Lib = 1",
+                  "  other = 1",
+                  "CompilerEndIf",
+                  "CompilerIf Not #PB_Compiler_IsMainFile : lib = 1 : CompilerEndIf",
+                  "CompilerIf #PB_Compiler_IsIncludeFile = #False",
+                  "  Demo()",
+                  "CompilerEndIf : x = #PB_Compiler_IsIncludeFile"},
+                 "\n"));
+  const std::string main = dir.Write(
+      "main.pb", Join({"XIncludeFile \"lib/pack.pbi\"", "CompilerIf #PB_Compiler_IsMainFile",
+                       "  Pack()", "CompilerEndIf", "y = #PB_Compiler_IsMainFile"},
+                      "\n"));
+  model::AnalysisModel model;
+  EXPECT_EQ("", Read(model, main));
+  EXPECT_EQ((Texts{"Procedure Pack()", "EndProcedure", "CompilerIf #Win", "win = 1", "CompilerElse",
+                   "#Lib = 1  <kept>", "other = 1", "CompilerEndIf", "lib = 1", "x = #True",
+                   "CompilerIf #PB_Compiler_IsMainFile", "Pack()", "CompilerEndIf",
+                   "y = #PB_Compiler_IsMainFile"}),
+            MarkedCode(model));
+  EXPECT_EQ(Texts{}, TextsOf(model.ConstantLines));
+  EXPECT_EQ((Spans{{0, 1}}), SpansOf(model));
+  ASSERT_EQ(1u, model.Includes.size());
+}
+
+// Each noted statement of the file constants as "<list> <line>: <uses>", the uses as written.
+Texts NotedFileConstants(const model::AnalysisModel& model, const std::string& file) {
+  Texts noted;
+  for (const model::FileConstantRecord& record : model.FileConstants) {
+    const model::TextList& list = record.list == model::StatementList::kCode ? model.CodeLines
+                                  : record.list == model::StatementList::kConstants
+                                      ? model.ConstantLines
+                                      : model.StructureLines;
+    const std::string statement(*list.AtPlace(record.place));
+    std::string text = record.list == model::StatementList::kCode        ? "code "
+                       : record.list == model::StatementList::kConstants ? "constants "
+                                                                         : "structures ";
+    text += std::to_string(record.line) + ":";
+    for (const model::FileConstantUse& use : record.uses) {
+      text += " " + statement.substr(use.at, use.length);
+    }
+    EXPECT_EQ(file, record.file.substr(record.file.size() - file.size()));
+    noted.push_back(text);
+  }
+  return noted;
+}
+
+// The file constants in code are noted with the list that holds their statement; those in
+// strings, comments and longer names are not, nor the arguments of include statements, which
+// are worked out on their own.
+TEST(Reader, NotesTheFileConstantsInCode) {
+  testsupport::TempDir dir;
+  dir.Write("lib/a.pbi", "");
+  const std::string main = dir.Write(
+      "main.pb",
+      Join({"a$ = #PB_Compiler_FilePath + \"#PB_Compiler_File\" ; #PB_Compiler_Filename",
+            "#Home$ = #pb_compiler_file + #PB_Compiler_FileName",
+            "Structure S : f.s{#PB_Compiler_Line} : EndStructure",
+            "b = #PB_Compiler_FilePaths + #PB_Compiler_File$",
+            "XIncludeFile #PB_Compiler_FilePath + \"lib/a.pbi\"",
+            "IncludePath #PB_Compiler_FilePath : IncludeBinary #PB_Compiler_File", "DataSection",
+            "  Icon: : Data.s #PB_Compiler_Filename : IncludeBinary #PB_Compiler_FilePath + \"i\"",
+            "EndDataSection"},
+           "\n"));
+  model::AnalysisModel model;
+  EXPECT_EQ("", Read(model, main));
+  EXPECT_EQ((Texts{"code 0: #PB_Compiler_FilePath",
+                   "constants 0: #pb_compiler_file #PB_Compiler_FileName",
+                   "code 5: #PB_Compiler_Filename"}),
+            NotedFileConstants(model, "main.pb"));
 }
 
 // Note: constant paths. The main file defines #Separator in both branches of a CompilerIf (the

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/bytes.h"
 #include "intake/line_rules.h"
 #include "intake/procedure_header.h"
 #include "intake/statement.h"
@@ -16,11 +17,12 @@ namespace intake {
 // front of them: code (and procedure headers) and EndProcedure, outside any block, enumeration,
 // structure, data section or macro. So the second half of a large file is read ahead on a second
 // thread, from its first whole line on, into a model of its own, and only as far as its lines
-// hold such statements alone (a continued line, a constant, a definition, an include or any
-// block keyword ends it). When the reader comes to that line with nothing open, the half's
-// statements and records go behind its own and it reads on where the half stopped; else it
-// reads the half itself, as it would have anyway. A header's tie to the items kept in place is
-// settled when the half is joined: no statement of the half can add such an item.
+// hold such statements alone (a continued line, a constant, a definition, an include, any block
+// keyword, or a statement that names a compiler constant or asks Defined() ends it). When the
+// reader comes to that line with nothing open, the half's statements and records go behind its
+// own and it reads on where the half stopped; else it reads the half itself, as it would have
+// anyway. A header's tie to the items kept in place is settled when the half is joined: no
+// statement of the half can add such an item.
 
 namespace {
 
@@ -28,10 +30,37 @@ namespace {
 // lines of real programs, and of files made of lines of a megabyte.
 constexpr std::size_t kLineEndSearch = std::size_t{4} << 20;
 
+// True when `text` begins with `upper` in any letter case.
+bool BeginsWithUpper(std::string_view text, std::string_view upper) {
+  if (text.size() < upper.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    if (base::UpperByte(static_cast<unsigned char>(text[i])) !=
+        static_cast<unsigned char>(upper[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// True when the statement may name one of the compiler's own constants ("#PB_Compiler_...")
+// or ask Defined(): the reader takes those with what it knows of the file and the run.
+bool AsksTheReader(std::string_view statement) {
+  for (std::size_t at = statement.find_first_of("#dD"); at != std::string_view::npos;
+       at = statement.find_first_of("#dD", at + 1)) {
+    const std::string_view rest = statement.substr(at);
+    if (BeginsWithUpper(rest, "DEFINED") || BeginsWithUpper(rest, "#PB_COMPILER_")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // True, with its kind, when the reader takes the statement the same way whatever went before,
 // in a state with nothing open.
 bool TakenAlike(std::string_view statement, StatementKind& kind) {
-  if (!statement.empty() && statement[0] == '#') {
+  if ((!statement.empty() && statement[0] == '#') || AsksTheReader(statement)) {
     return false;
   }
   kind = ClassifyStatement(statement, false, false);
@@ -39,12 +68,13 @@ bool TakenAlike(std::string_view statement, StatementKind& kind) {
          kind == StatementKind::kEndProcedure;
 }
 
-// Takes a statement of a kind that TakenAlike allows, as the reader takes it. An EndProcedure in
-// front of the half's first header ends the reader's last record: where, is kept for the join.
+// Takes a statement of a kind that TakenAlike allows, as the reader takes it. The first
+// EndProcedure in front of the half's first header ends the reader's last record when that is
+// open: where, is kept for the join.
 void Take(SecondHalf& half, SourceFile& file, std::string_view statement, StatementKind kind) {
   model::AnalysisModel& part = half.part;
   TakeOfKind(ReadTarget{part, half.state}, file, statement, kind);
-  if (kind == StatementKind::kEndProcedure && part.Procedures.empty()) {
+  if (kind == StatementKind::kEndProcedure && part.Procedures.empty() && !half.endsOpenRecord) {
     half.endsOpenRecord = true;
     half.endLine = part.CodeLines.size() - 1;
     half.endPlace = part.CodeLines.LastPlace();
@@ -132,7 +162,7 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
 void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHalf& half) {
   model::AnalysisModel& part = half.part;
   const std::size_t base = model.CodeLines.size();
-  if (half.endsOpenRecord && !model.Procedures.empty()) {
+  if (half.endsOpenRecord && !model.Procedures.empty() && IsOpen(model.Procedures.back())) {
     CloseRecord(model.Procedures.back(), base + half.endLine, half.endPlace);
   }
   RoomForRecords(model, part.Procedures.size());

@@ -26,7 +26,8 @@ struct SecondHalf {
   std::atomic<bool> late{false};  // the reader went past `start`: the half is of no use
   model::AnalysisModel part;      // its code lines and procedure records
   ReadState state;                // with no block open and nothing kept in place
-  // An EndProcedure in front of its first header ends the reader's last record there.
+  // The first EndProcedure in front of its first header ends the reader's last record there,
+  // when that record is still open.
   bool endsOpenRecord = false;
   std::size_t endLine = 0;  // in part.CodeLines
   const char* endPlace = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "intake/include_branches.h"
 #include "intake/includes.h"
 #include "intake/read_state.h"
 #include "intake/statement.h"
@@ -26,6 +27,8 @@ struct SourceFile {
   std::string compilerFile{};    // #PB_Compiler_File in it
   std::string compilerFolder{};  // #PB_Compiler_FilePath in it
   std::int64_t lineStart = 0;    // the offset of the line being read
+  bool isInclude = false;        // read as an include: it decides its include-only branches
+  BranchBlocks branches{};       // its CompilerIf blocks open, when it is an include
 };
 
 // The file as include statements see it.

@@ -55,6 +55,31 @@ struct IncludeRecord {
   bool onceOnly = false;      // true for XIncludeFile
 };
 
+// The lists of statements that the output writes.
+enum class StatementList : std::uint8_t { kCode, kConstants, kStructures };
+
+// The compiler constants that name the file being compiled, which in the merged output would
+// name the output.
+enum class FileConstant : std::uint8_t {
+  kFile,      // #PB_Compiler_File: the file's path
+  kFilePath,  // #PB_Compiler_FilePath: its folder, with the separator at the end
+  kFilename,  // #PB_Compiler_Filename: its name
+};
+struct FileConstantUse {
+  std::size_t at = 0;  // 0-based offset of the constant in its statement
+  std::size_t length = 0;
+  FileConstant which = FileConstant::kFile;
+};
+
+// A statement that names file constants in its code, and the file that held it.
+struct FileConstantRecord {
+  StatementList list = StatementList::kCode;
+  std::size_t line = 0;         // 0-based index in its list
+  const char* place = nullptr;  // where its list keeps it (TextList::LastPlace)
+  std::string file;             // the file that held it, absolute and normal
+  std::vector<FileConstantUse> uses;
+};
+
 // A text worked out while reading, for the output: the value of an IncludeBinary argument or an
 // IncludePath folder as the output, holding the statement, would give it. Where such a value names
 // #PB_Compiler_FilePath or #PB_Compiler_File, the output's folder or file goes in at a mark.
@@ -95,7 +120,8 @@ struct AnalysisModel {
   std::vector<CodeNote> CodeNotes;  // in the order of their lines
   PageVector<ProcedureRecord> Procedures;
   std::vector<IncludeRecord> Includes;
-  std::vector<IncludeBinaryRecord> IncludeBinaries;      // in the order of their statements
+  std::vector<FileConstantRecord> FileConstants;     // in the order their statements were placed
+  std::vector<IncludeBinaryRecord> IncludeBinaries;  // in the order of their statements
   base::TextFormat textFormat = base::TextFormat::Utf8;  // of the main file
   // The main file as the reader read it whole, in an 8-bit format: its length and the offset of
   // its last zero byte (-1 when it holds none); length -1 when the reader could not tell.

@@ -1,6 +1,8 @@
 #include "output/include_binary.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/path_text.h"
 #include "model/text.h"
@@ -9,17 +11,6 @@
 namespace output {
 
 namespace {
-
-// Where the output stands, as the compiler sees it, and how paths are made absolute and normal.
-struct OutputPlace {
-  std::string currentFolder;
-  char separator = '/';
-  std::string file;    // absolute and normal
-  std::string folder;  // its folder, ending in its separator
-  [[nodiscard]] std::string CompilerPath(std::string_view path) const {
-    return model::NormalPath(model::AbsolutePath(path, currentFolder), separator);
-  }
-};
 
 // The text with the output's folder or file put in at its marks.
 std::string InOutput(const model::OutputSideText& value, const OutputPlace& output) {
@@ -120,40 +111,17 @@ bool ArgumentForOutput(const model::IncludeBinaryRecord& record, std::string_vie
 
 }  // namespace
 
-std::vector<RewrittenStatement> IncludeBinariesForOutput(const model::AnalysisModel& model,
-                                                         const std::string& outputPath) {
-  std::vector<RewrittenStatement> rewritten;
-  if (model.IncludeBinaries.empty()) {
-    return rewritten;
+void IncludeBinaryEdit(const model::IncludeBinaryRecord& record, const OutputPlace& output,
+                       std::string_view statement, std::vector<Edit>& edits) {
+  if (record.argumentLength > statement.size() ||
+      record.argumentAt > statement.size() - record.argumentLength) {
+    return;  // not where the record says: left as it is
   }
-  OutputPlace output;
-  output.currentFolder = platform::CurrentFolder();
-  output.separator = platform::PathSeparator();
-  output.file = output.CompilerPath(outputPath);
-  output.folder = std::string(model::DirectoryPart(output.file));
-  const auto& records = model.IncludeBinaries;
-  for (std::size_t i = 0; i < records.size();) {
-    // The records of one statement stand together, their arguments in order.
-    const char* place = records[i].place;
-    const std::string_view statement = *model.CodeLines.AtPlace(place);
-    std::string text;
-    std::size_t copied = 0;
-    for (; i < records.size() && records[i].place == place; ++i) {
-      const model::IncludeBinaryRecord& record = records[i];
-      std::string literal;
-      if (ArgumentForOutput(record, statement.substr(record.argumentAt, record.argumentLength),
-                            output, literal)) {
-        text.append(statement.substr(copied, record.argumentAt - copied));
-        text += literal;
-        copied = record.argumentAt + record.argumentLength;
-      }
-    }
-    if (copied != 0) {
-      text.append(statement.substr(copied));
-      rewritten.push_back({place, std::move(text)});
-    }
+  std::string literal;
+  if (ArgumentForOutput(record, statement.substr(record.argumentAt, record.argumentLength), output,
+                        literal)) {
+    edits.push_back({record.argumentAt, record.argumentLength, std::move(literal)});
   }
-  return rewritten;
 }
 
 }  // namespace output

@@ -2,23 +2,18 @@
 // the folder of the file that held them.
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/model.h"
+#include "output/rewritten.h"
 
 namespace output {
 
-// A statement of CodeLines as it is to stand in the output.
-struct RewrittenStatement {
-  const char* place = nullptr;  // where CodeLines keeps it (model::IncludeBinaryRecord::place)
-  std::string text;
-};
-
-// The statements of CodeLines whose IncludeBinary arguments would name another file, or none,
-// from the output at `outputPath`, with those arguments made to name their files from there; in
-// the order of CodeLines. See Note: IncludeBinary in the output in output/include_binary.cc.
-[[nodiscard]] std::vector<RewrittenStatement> IncludeBinariesForOutput(
-    const model::AnalysisModel& model, const std::string& outputPath);
+// Adds to `edits` the record's argument in its statement, made one literal that names its file
+// from the output at `output`, when the argument as it stands would name another file there, or
+// none. See Note: IncludeBinary in the output in output/include_binary.cc.
+void IncludeBinaryEdit(const model::IncludeBinaryRecord& record, const OutputPlace& output,
+                       std::string_view statement, std::vector<Edit>& edits);
 
 }  // namespace output

@@ -24,9 +24,9 @@ struct Argument {
 // Note: the fixture. A project in the test folder: main.pb, data/x.bin, shared.bin, and
 // sub/gfx.pbi, which held the statements, beside sub/icons/a.png and sub/only.bin. The output
 // goes beside main.pb unless a test says otherwise.
-class IncludeBinariesForOutputTest : public testing::Test {
+class IncludeBinaryEditTest : public testing::Test {
  protected:
-  IncludeBinariesForOutputTest() {
+  IncludeBinaryEditTest() {
     for (const char* name : {"main.pb", "data/x.bin", "shared.bin", "sub/gfx.pbi",
                              "sub/icons/a.png", "sub/only.bin", "out/keep"}) {
       dir.Write(name, "x");
@@ -61,7 +61,8 @@ class IncludeBinariesForOutputTest : public testing::Test {
       record.outputIncludePath = includePath;
     }
     const std::vector<RewrittenStatement> rewritten =
-        IncludeBinariesForOutput(model, dir.path() + outputFolder + "Kel_main.pb");
+        RewrittenStatements(model, model::StatementList::kCode,
+                            PlaceOfOutput(dir.path() + outputFolder + "Kel_main.pb"));
     if (rewritten.empty()) {
       return statement;
     }
@@ -75,7 +76,7 @@ class IncludeBinariesForOutputTest : public testing::Test {
   model::OutputIncludePath includePath;
 };
 
-TEST_F(IncludeBinariesForOutputTest, OutputBesideTheMainFile) {
+TEST_F(IncludeBinaryEditTest, OutputBesideTheMainFile) {
   struct Case {
     const char* name;
     std::string statement;
@@ -131,7 +132,7 @@ TEST_F(IncludeBinariesForOutputTest, OutputBesideTheMainFile) {
   }
 }
 
-TEST_F(IncludeBinariesForOutputTest, OutputInAnotherFolder) {
+TEST_F(IncludeBinaryEditTest, OutputInAnotherFolder) {
   outputFolder = "out/";
   EXPECT_EQ("IncludeBinary \"../sub/icons/a.png\"",
             ForOutput("IncludeBinary \"icons/a.png\"",
@@ -141,30 +142,34 @@ TEST_F(IncludeBinariesForOutputTest, OutputInAnotherFolder) {
                       {{"\"data/x.bin\"", "data/x.bin", true, "data/x.bin"}}));
 }
 
-TEST_F(IncludeBinariesForOutputTest, AnIncludePathInForceInTheOutput) {
+TEST_F(IncludeBinaryEditTest, AnIncludePathInForceInTheOutput) {
   const std::string absolute = CompilerPath("sub/icons/a.png");
+  // The folder of the IncludePath in force, "<folder>" at its start standing for the output's
+  // folder; none when it could not be worked out.
   struct Case {
     const char* name;
     bool known;
-    std::string folder;  // as noted, the output's folder in front when behindOutput
-    bool behindOutput;
+    std::string folder;
     std::string want;
   };
   const Case cases[] = {
-      {"names the same file there", true, " sub", false, "\"icons/a.png\""},
-      {"behind the output's own folder", true, "sub", true, "\"icons/a.png\""},
-      {"names another folder", true, "data", false, "\"" + absolute + "\""},
-      {"unknown folder", false, "", false, "\"" + absolute + "\""},
-      {"an empty folder sets none", true, " ", false, "\"sub/icons/a.png\""},
+      {"names the same file there", true, " sub", "\"icons/a.png\""},
+      {"behind the output's own folder", true, "<folder>sub", "\"icons/a.png\""},
+      {"names another folder", true, "data", "\"" + absolute + "\""},
+      {"unknown folder", false, "", "\"" + absolute + "\""},
+      {"an empty folder sets none", true, " ", "\"sub/icons/a.png\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    includePath = model::OutputIncludePath();
+    const std::string mark = "<folder>";
+    includePath = {};
     includePath.seen = true;
     includePath.known = c.known;
-    includePath.folder.text = c.folder;
-    if (c.behindOutput) {
+    if (c.folder.compare(0, mark.size(), mark) == 0) {
+      includePath.folder.text = c.folder.substr(mark.size());
       includePath.folder.marks.push_back({0, false});
+    } else {
+      includePath.folder.text = c.folder;
     }
     EXPECT_EQ("IncludeBinary " + c.want,
               ForOutput("IncludeBinary \"icons/a.png\"",
@@ -172,7 +177,7 @@ TEST_F(IncludeBinariesForOutputTest, AnIncludePathInForceInTheOutput) {
   }
 }
 
-TEST_F(IncludeBinariesForOutputTest, AMissingFileTheOutputNamesAlreadyStays) {
+TEST_F(IncludeBinaryEditTest, AMissingFileTheOutputNamesAlreadyStays) {
   outputFolder = "sub/";
   EXPECT_EQ("IncludeBinary \"gone.bin\"",
             ForOutput("IncludeBinary \"gone.bin\"",

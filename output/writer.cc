@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/declares.h"
-#include "output/include_binary.h"
 #include "output/input_guard.h"
+#include "output/rewritten.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
 #include "textio/text_file.h"
@@ -111,24 +111,19 @@ class LineBatch {
   std::size_t used_ = 0;
 };
 
-void WriteBlock(LineBatch& lines, const char* title, const model::TextList& texts) {
+// Writes the texts of the list in a block under `title`, each statement of `rewritten` (in the
+// order of the list) as it says.
+void WriteBlock(LineBatch& lines, const char* title, const model::TextList& texts,
+                const std::vector<RewrittenStatement>& rewritten) {
   lines.Add(title);
-  lines.AddAll(texts);
-  lines.Add(";}");
-}
-
-// The code lines, each statement in `rewritten` (in the order of CodeLines) as it says.
-void WriteCode(LineBatch& lines, const model::TextList& code,
-               const std::vector<RewrittenStatement>& rewritten) {
-  lines.Add(";{ Functions");
-  auto at = code.begin();
+  auto at = texts.begin();
   for (const RewrittenStatement& statement : rewritten) {
-    auto stop = code.AtPlace(statement.place);
-    lines.AddRange(code, at, stop);
+    auto stop = texts.AtPlace(statement.place);
+    lines.AddRange(texts, at, stop);
     lines.Add(statement.text);
     at = ++stop;
   }
-  lines.AddRange(code, at, code.end());
+  lines.AddRange(texts, at, texts.end());
   lines.Add(";}");
 }
 
@@ -184,18 +179,24 @@ std::int64_t WriteLog(const model::AnalysisModel& model, int file) {
   return removed;
 }
 
+// The statements of the three lists that are written otherwise from the output's place.
+struct Rewritten {
+  std::vector<RewrittenStatement> constants;
+  std::vector<RewrittenStatement> structures;
+  std::vector<RewrittenStatement> code;
+};
+
 // Writes the merged source into the open file.
-void WriteSource(const model::AnalysisModel& model, int file,
-                 const std::vector<RewrittenStatement>& rewritten) {
+void WriteSource(const model::AnalysisModel& model, int file, const Rewritten& rewritten) {
   const textio::TextFormat format = model.textFormat;
   {
     LineBatch lines(file, format);
     lines.Add(kHeader);
     if (!model.ConstantLines.empty()) {
-      WriteBlock(lines, ";{ Constants", model.ConstantLines);
+      WriteBlock(lines, ";{ Constants", model.ConstantLines, rewritten.constants);
     }
     if (!model.StructureLines.empty()) {
-      WriteBlock(lines, ";{ Structures", model.StructureLines);
+      WriteBlock(lines, ";{ Structures", model.StructureLines, rewritten.structures);
     }
     if (!model.Procedures.empty()) {
       // A name not declared in front keeps the Declare lines the source wrote where they stand.
@@ -208,7 +209,7 @@ void WriteSource(const model::AnalysisModel& model, int file,
       }
       lines.Add(";}");
     }
-    WriteCode(lines, model.CodeLines, rewritten);
+    WriteBlock(lines, ";{ Functions", model.CodeLines, rewritten.code);
   }
 }
 
@@ -283,7 +284,10 @@ Written WriteOutput(const model::AnalysisModel& model, const std::string& source
                     const std::string& outputPath) {
   Written written;
   // Worked out before either file is made: the output's place decides, not its contents.
-  const std::vector<RewrittenStatement> rewritten = IncludeBinariesForOutput(model, outputPath);
+  const OutputPlace place = PlaceOfOutput(outputPath);
+  const Rewritten rewritten{RewrittenStatements(model, model::StatementList::kConstants, place),
+                            RewrittenStatements(model, model::StatementList::kStructures, place),
+                            RewrittenStatements(model, model::StatementList::kCode, place)};
   const std::string logPath = outputPath + ".log";
   // Neither file is written when either of them is an input file.
   for (const std::string* path : {&outputPath, &logPath}) {
