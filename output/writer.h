@@ -22,9 +22,9 @@ struct Written {
 
 // Writes the log (outputPath + ".log"), then the output file; every line in the model's text
 // format with CR LF. IncludeBinary arguments and the file constants are written to name their
-// files from the output's place (output/rewritten.h). Neither is written when either is one of the input files (never
-// written over). A failure is reported on standard error, and what was written of either file is
-// removed: the files at both paths stay as they were.
+// files from the output's place (output/rewritten.h). Neither is written when either is one of the
+// input files (never written over). A failure is reported on standard error, and what was written
+// of either file is removed: the files at both paths stay as they were.
 [[nodiscard]] Written WriteOutput(const model::AnalysisModel& model, const std::string& sourcePath,
                                   const std::string& outputPath);
 // Puts both written files in the place of their targets, the output first; false, with the
