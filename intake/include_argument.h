@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "textio/text_format.h"
+
 namespace intake {
 
 // The string constants read so far, by name upper-cased, "#" left off and "$" kept ("SEPARATOR",
@@ -20,6 +22,9 @@ struct CompilerPlace {
   std::string_view folder;            // #PB_Compiler_FilePath: its folder, ending in a separator
   const std::string* home = nullptr;  // #PB_Compiler_Home, ending in a separator; null if unset
   char separator = '/';               // #PS$ and #PS; #NPS$ and #NPS are the other one
+  // The main file's format, which the statement's text is held for: a literal's text becomes
+  // a path by it (textio::PathFromText), as the values above are paths already.
+  textio::TextFormat textFormat = textio::TextFormat::Ansi;
 };
 
 struct Evaluation {
@@ -29,8 +34,8 @@ struct Evaluation {
 };
 
 // Evaluates an argument made of string literals ("...") and constants (#Name, #Name$) joined
-// by "+", with or without spaces and tabs around it. Letter case of constant names does not
-// count. Fails at the first piece that has no value: an unknown constant, #PB_Compiler_Home
+// by "+", with or without spaces and tabs around it, to a path. Letter case of constant names does
+// not count. Fails at the first piece that has no value: an unknown constant, #PB_Compiler_Home
 // while `place.home` is null, an unterminated literal, or anything else.
 [[nodiscard]] Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& place,
                                           const ConstantTable& constants);

@@ -5,6 +5,7 @@
 #include "intake/path_text.h"
 #include "intake/statement.h"
 #include "platform/platform.h"
+#include "textio/codec.h"
 
 namespace intake {
 
@@ -89,7 +90,7 @@ bool ArgumentForOutput(const ReadState& state, const StatementFile& file,
   if (path.find('"') != std::string::npos) {
     return false;  // no literal can hold it
   }
-  literal = "\"" + path + "\"";
+  literal = "\"" + textio::TextFromPath(path, state.textFormat) + "\"";
   return true;
 }
 

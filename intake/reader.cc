@@ -82,7 +82,6 @@ void ReadInclude(ReadContext& context, const SourceFile& source, std::string_vie
     return;  // nothing to read: no path, or a once-only file that was read already
   }
   ReadFile(context, path, &source.path);
-  context.model.textFormat = source.format;
 }
 
 void TakeLine(ReadContext& context, SourceFile& source, LineCursor& cursor) {
@@ -104,7 +103,7 @@ bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, 
   LineCursor next;
   std::string_view line;
   for (bool continues = true;
-       continues && textio::ReadNextLine(file, source.format, buffer, line);) {
+       continues && textio::ReadNextLine(file, source.format, source.output, buffer, line);) {
     StartLine(line, next);
     if (next.raw) {
       waiting.assign(next.text);
@@ -150,7 +149,8 @@ Stop ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
   const bool placed = half != nullptr || limit >= 0;  // the starts of lines are needed
   bool splits =
       source.size >= context.limits.halvesFrom && source.format != textio::TextFormat::Utf16Le;
-  while (textio::ReadNextLine(file, source.format, buffer, line, placed ? &start : nullptr)) {
+  while (textio::ReadNextLine(file, source.format, source.output, buffer, line,
+                              placed ? &start : nullptr)) {
     if (limit >= 0 && start >= limit) {
       if (half != nullptr) {
         half->late.store(true, std::memory_order_relaxed);
@@ -218,7 +218,7 @@ bool ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64
   context.readers.fetch_add(1, std::memory_order_relaxed);
   const bool ran = platform::TryRunSideBySide(
       [&] {
-        ReadSecondHalf(second, source.format, *half);
+        ReadSecondHalf(second, source.format, source.output, *half);
         context.readers.fetch_sub(1, std::memory_order_relaxed);
       },
       [&] { stop = ReadLinesOf(context, source, file, half.get(), end, unread); });
@@ -299,7 +299,12 @@ void ReadFile(ReadContext& context, const std::string& path, const std::string* 
   source.compilerFolder = std::string(model::DirectoryPart(source.compilerFile));
   source.size = size;
   source.format = textio::DetectTextFormat(file);
-  context.model.textFormat = source.format;
+  if (includer == nullptr) {
+    // See Note: held text in textio/text_format.h: decided here, before any include is read.
+    context.model.textFormat = source.format;
+    context.state.textFormat = source.format;
+  }
+  source.output = context.state.textFormat;
   ReadLines(context, source, file);
   const textio::ReadProgress progress = textio::ProgressOf(file);
   std::string failure;

@@ -449,7 +449,7 @@ TEST(SecondHalf, StopsAtTheStartOfTheHalfBehindIt) {
   int file = 0;
   ASSERT_TRUE(FindSecondHalf(path, 7, 18, file, half));  // middle in "b = 2", end at "d = 4"
   EXPECT_EQ(half.start, 12);
-  ReadSecondHalf(file, textio::TextFormat::Ansi, half);
+  ReadSecondHalf(file, textio::TextFormat::Ansi, textio::TextFormat::Ansi, half);
   EXPECT_EQ(half.stop, 18);
   ASSERT_EQ(half.part.CodeLines.size(), 1u);
   EXPECT_EQ(half.part.CodeLines[0], "c = 3");
@@ -513,7 +513,8 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
   ReadState state;
   const std::string errors = Read(model, main, {}, &state);
 
-  EXPECT_EQ((Texts{"#Title = \"Caf\xE9\"", "Enumeration", "#A", "#B", "EndEnumeration",
+  // The main file is UTF-8, so every text is held as UTF-8, the UTF-16 file's too.
+  EXPECT_EQ((Texts{"#Title = \"Caf\xC3\xA9\"", "Enumeration", "#A", "#B", "EndEnumeration",
                    "#Common = 1", "#Inside = 2", "Enumeration 5", "#Open"}),
             TextsOf(model.ConstantLines));
   EXPECT_EQ(
@@ -527,7 +528,7 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
                 "Procedure.l OpenWin(w, h)",  // 4
                 "ProcedureReturn 1",          // 5
                 "EndProcedure",               // 6
-                "t$ = \"Caf\xE9\"",           // 7
+                "t$ = \"Caf\xC3\xA9\"",       // 7
                 "z = 3",                      // 8
                 "IncludePath \"lib/a\"",      // 9
                 "Procedure UtilA()",          // 10

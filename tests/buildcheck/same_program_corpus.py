@@ -35,12 +35,6 @@ EXPECTED_FAILURES = {
      'Defined() answer changes'):
         'the front Declare of Language() answers Defined(Language, #PB_Procedure) in '
         'Object_Base.pb',
-    ('Dadido3__D3hex/Main.pb',
-     'character beyond U+00FF replaced'):
-        "About.pbi's box-drawing characters and the nodes' arrow are written as ?",
-    ('LastLifeLeft__Inputify/Main.pb',
-     'character beyond U+00FF replaced'):
-        "the heart in the settings folder's name, arrows and a bullet are written as ?",
     ('fantaisie-software__purebasic/PureBasicIDE/PureBasic.pb',
      'include demo block live'):
         "TabBarGadget.pbi's EnableExplicit for its own tests is compiled",
