@@ -628,6 +628,66 @@ TEST(Reader, FollowsPathsBuiltFromConstants) {
   EXPECT_FALSE(state.outputIncludePath);
 }
 
+// Paths written in a UTF-8 or UTF-16 main file, held as UTF-8, reach the system in the bytes
+// of the ANSI code page, as they always did, whatever builds them: the files here are named
+// so (café.pbi and the euro sign's 80 in Windows-1252), and so are the folders, which the
+// system's names of the output's place, coming back into the text, show as the source does.
+TEST(Reader, FindsIncludesNamedBeyondAscii) {
+  struct Case {
+    const char* name;
+    std::string main;
+    Texts code;
+  };
+  const std::string utf8 = "\xEF\xBB\xBF";
+  const Case cases[] = {
+      {"UTF-8 literal",
+       utf8 + Join({"XIncludeFile \"caf\xC3\xA9.pbi\"", "XIncludeFile \"\xE2\x82\xAC.pbi\""}, "\n"),
+       {"cafe = 1", "euro = 1"}},
+      {"UTF-8 literal, constant and compiler constant",
+       utf8 + Join({"#Name$ = \"caf\xC3\xA9\"",
+                    "XIncludeFile #PB_Compiler_FilePath + #Name$ + \".pbi\""},
+                   "\n"),
+       {"cafe = 1"}},
+      {"UTF-8 IncludePath",
+       utf8 + Join({"IncludePath \"d\xC3\xA9j\xC3\xA0\"", "XIncludeFile \"in.pbi\"",
+                    "IncludePath \"\""},
+                   "\n"),
+       {"IncludePath \"d\xC3\xA9j\xC3\xA0\"", "deja = 1", "DataSection",
+        "IncludeBinary \"\xC3\xAF"
+        "con.bin\"",
+        "EndDataSection", "IncludePath \"\""}},
+      {"UTF-8 folder, and IncludeBinary from the output",
+       utf8 + "XIncludeFile \"d\xC3\xA9j\xC3\xA0/in.pbi\"",
+       {"deja = 1", "DataSection",
+        "IncludeBinary \"d\xC3\xA9j\xC3\xA0/\xC3\xAF"
+        "con.bin\"",
+        "EndDataSection"}},
+      {"UTF-16 literal",
+       std::string("\xFF\xFE"
+                   "X\0I\0n\0c\0l\0u\0d\0e\0F\0i\0l\0e\0 \0\"\0\xAC\x20.\0p\0b\0i\0\"\0",
+                   42),
+       {"euro = 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    dir.Write("caf\xE9.pbi", "cafe = 1");
+    dir.Write("\x80.pbi", "euro = 1");
+    dir.Write("d\xE9j\xE0/in.pbi", Join({"deja = 1", "DataSection",
+                                         "IncludeBinary \"\xEF"
+                                         "con.bin\"",
+                                         "EndDataSection"},
+                                        "\n"));
+    const std::string main = dir.Write("main.pb", c.main);
+    model::AnalysisModel model;
+    ReadState state = RunReadState(main, dir.path() + "Kel_main.pb");
+    testing::internal::CaptureStderr();
+    ReadSource(model, state, main);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(c.code, TextsOf(model.CodeLines));
+  }
+}
+
 TEST(Reader, ReportsAMainSourceItCannotRead) {
   testsupport::TempDir dir;
   dir.Write("folder/x.pbi", "x = 1\n");
