@@ -435,6 +435,34 @@ std::size_t PlainRunFrom(const char* bytes, std::size_t i, std::size_t count) {
   return i - from;
 }
 
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0u) == 0x80;
+}
+
+// The length of the character in its shortest form that begins `count` bytes at `bytes` with
+// a byte of 0x80 or above, surrogates and values above U+10FFFF left out; 0 if none does.
+std::size_t WellFormedLength(const char* bytes, std::size_t count) {
+  const auto b = static_cast<unsigned char>(bytes[0]);
+  if (b >= 0xC2 && b <= 0xDF) {
+    return count >= 2 && IsContinuation(bytes[1]) ? 2 : 0;
+  }
+  if (count < 3 || !IsContinuation(bytes[1]) || !IsContinuation(bytes[2])) {
+    return 0;
+  }
+  const auto second = static_cast<unsigned char>(bytes[1]);
+  if (b >= 0xE0 && b <= 0xEF) {
+    const bool shortest = b != 0xE0 || second >= 0xA0;
+    const bool surrogate = b == 0xED && second >= 0xA0;
+    return shortest && !surrogate ? 3 : 0;
+  }
+  if (b >= 0xF0 && b <= 0xF4 && count >= 4 && IsContinuation(bytes[3])) {
+    const bool shortest = b != 0xF0 || second >= 0x90;
+    const bool inRange = b != 0xF4 || second < 0x90;
+    return shortest && inRange ? 4 : 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 // Note: UTF-8 kept
@@ -457,6 +485,15 @@ std::size_t CleanUtf8To(const char* bytes, std::size_t count, char* out) {
     }
     if (bytes[i] == '\0') {
       return o;
+    }
+    const std::size_t kept = WellFormedLength(bytes + i, count - i);
+    if (kept > 0) {
+      if (out + o != bytes + i) {
+        std::memmove(out + o, bytes + i, kept);
+      }
+      i += kept;
+      o += kept;
+      continue;
     }
     const Utf8Piece piece = ReadUtf8Piece(bytes + i, count - i);
     if (piece.value == kNoCharacter) {
