@@ -382,6 +382,17 @@ void AppendUtf8(std::uint32_t value, std::string& out) {
   out.append(bytes, PutUtf8(value, bytes));
 }
 
+// Puts the UTF-16 units of a character at `units`: one, or a surrogate pair; returns how many.
+std::size_t PutUtf16(std::uint32_t value, char16_t* units) {
+  if (value < 0x10000) {
+    units[0] = static_cast<char16_t>(value);
+    return 1;
+  }
+  units[0] = static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10));
+  units[1] = static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+  return 2;
+}
+
 void AppendUnit(std::uint32_t unit, std::string& out) {
   out.push_back(static_cast<char>(unit & 0xFF));
   out.push_back(static_cast<char>(unit >> 8));
@@ -501,8 +512,7 @@ std::size_t CleanUtf8To(const char* bytes, std::size_t count, char* out) {
     } else if (piece.value == 0) {
       return o;
     } else {
-      // A character in its shortest form is written over with its own bytes.
-      o += PutUtf8(piece.value, out + o);
+      o += PutUtf8(piece.value, out + o);  // an overlong form, now in its shortest
     }
     i += piece.length;
   }
@@ -530,13 +540,10 @@ void Utf8ToUtf16Le(std::string_view text, std::string& out) {
     }
     const Utf8Piece piece = ReadUtf8Piece(text.data() + i, text.size() - i);
     i += piece.length;
-    if (piece.value == kNoCharacter) {
-      AppendUnit('?', out);
-    } else if (piece.value >= 0x10000) {
-      AppendUnit(0xD800 + ((piece.value - 0x10000) >> 10), out);
-      AppendUnit(0xDC00 + ((piece.value - 0x10000) & 0x3FF), out);
-    } else {
-      AppendUnit(piece.value, out);
+    char16_t units[2] = {u'?'};
+    const std::size_t count = piece.value == kNoCharacter ? 1 : PutUtf16(piece.value, units);
+    for (std::size_t k = 0; k < count; ++k) {
+      AppendUnit(units[k], out);
     }
   }
 }
@@ -568,7 +575,6 @@ std::string PathFromText(std::string_view text, TextFormat output) {
     return std::string(text);
   }
   std::string path;
-  std::u16string units;
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
@@ -582,14 +588,8 @@ std::string PathFromText(std::string_view text, TextFormat output) {
     } else if (piece.value <= 0xFF && output == TextFormat::Utf8) {
       path.push_back(static_cast<char>(piece.value));
     } else {
-      units.clear();
-      if (piece.value >= 0x10000) {
-        units.push_back(static_cast<char16_t>(0xD800 + ((piece.value - 0x10000) >> 10)));
-        units.push_back(static_cast<char16_t>(0xDC00 + ((piece.value - 0x10000) & 0x3FF)));
-      } else {
-        units.push_back(static_cast<char16_t>(piece.value));
-      }
-      path += platform::Utf16ToAnsi(units.data(), units.size());
+      char16_t units[2];
+      path += platform::Utf16ToAnsi(units, PutUtf16(piece.value, units));
     }
   }
   return path;
