@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "report/diagnostics.h"
 #include "tests/support/temp_dir.h"
+#include "textio/text_file.h"
 #include "textio/text_format.h"
 
 namespace intake {
@@ -672,7 +673,11 @@ TEST(Reader, FindsIncludesNamedBeyondAscii) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
     dir.Write("caf\xE9.pbi", "cafe = 1");
-    dir.Write("\x80.pbi", "euro = 1");
+    // Named through the platform, as the reader names it: the test's own file writing need
+    // not take the ANSI code page.
+    const int euro = textio::CreateForWriting(dir.path() + "\x80.pbi");
+    textio::WriteLine(euro, "euro = 1", textio::TextFormat::Ansi);
+    ASSERT_TRUE(textio::Close(euro));
     dir.Write("d\xE9j\xE0/in.pbi", Join({"deja = 1", "DataSection",
                                          "IncludeBinary \"\xEF"
                                          "con.bin\"",

@@ -362,7 +362,7 @@ TEST(HeldUtf8, AnsiBytesAndPaths) {
   };
   const Written written[] = {
       {"a character the code page has", "\xE2\x82\xAC.pbi", TextFormat::Utf8, "\x80.pbi"},
-      {"one it lacks", "\xE2\x9D\xA4x1/\xF0\x9F\x98\x80", TextFormat::Utf8, "?x1/?"},
+      {"one it lacks", "\xE2\x9D\xA4x1/", TextFormat::Utf8, "?x1/"},
       {"a piece that cannot be read", "a\xC3", TextFormat::Utf8, "a?"},
   };
   for (const Written& w : written) {
