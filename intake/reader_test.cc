@@ -631,8 +631,8 @@ TEST(Reader, FollowsPathsBuiltFromConstants) {
 
 // Paths written in a UTF-8 or UTF-16 main file, held as UTF-8, reach the system in the bytes
 // of the ANSI code page, as they always did, whatever builds them: the files here are named
-// so (café.pbi and the euro sign's 80 in Windows-1252), and so are the folders, which the
-// system's names of the output's place, coming back into the text, show as the source does.
+// so (café.pbi and the euro sign's 80 in Windows-1252), as is the folder déjà, whose name
+// comes back into the text in an IncludeBinary path rewritten for the output.
 TEST(Reader, FindsIncludesNamedBeyondAscii) {
   struct Case {
     const char* name;
