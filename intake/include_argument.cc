@@ -3,6 +3,7 @@
 #include "base/bytes.h"
 #include "intake/line_rules.h"
 #include "model/text.h"
+#include "textio/codec.h"
 
 namespace intake {
 
@@ -151,7 +152,7 @@ Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& plac
       if (close == std::string_view::npos) {
         return Failed(rest);
       }
-      result.text.append(rest.substr(1, close - 1));
+      result.text += textio::PathFromText(rest.substr(1, close - 1), place.textFormat);
       rest.remove_prefix(close + 1);
     } else if (rest.size() > 1 && rest[0] == '~' && rest[1] == '"') {
       const std::size_t length = TakeEscapeString(rest, result.text);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "textio/text_format.h"
 
 namespace intake {
 
@@ -23,6 +24,9 @@ struct CompilerPlace {
   std::string_view folder;            // #PB_Compiler_FilePath: its folder, ending in a separator
   const std::string* home = nullptr;  // #PB_Compiler_Home, ending in a separator; null if unset
   char separator = '/';               // #PS$ and #PS; #NPS$ and #NPS are the other one
+  // The main file's format, which the statement's text is held for: a literal's text becomes
+  // a path by it (textio::PathFromText), as the values above are paths already.
+  textio::TextFormat textFormat = textio::TextFormat::Ansi;
 };
 
 struct Evaluation {
@@ -35,10 +39,10 @@ struct Evaluation {
 
 // Evaluates an argument made of string literals ("..."), escape strings (~"...", whose escapes
 // \a \b \f \n \r \t \v \" and \\ stand for their characters) and constants (#Name, #Name$)
-// joined by "+", with or without spaces and tabs around it. Letter case of constant names does not
-// count. Fails at the first piece that has no value: an unknown constant, #PB_Compiler_Home
-// while `place.home` is null, an unterminated literal, a backslash that makes no escape, or
-// anything else.
+// joined by "+", with or without spaces and tabs around it, to a path. Letter case of constant
+// names does not count. Fails at the first piece that has no value: an unknown constant,
+// #PB_Compiler_Home while `place.home` is null, an unterminated literal, a backslash that makes
+// no escape, or anything else.
 [[nodiscard]] Evaluation EvaluateArgument(std::string_view argument, const CompilerPlace& place,
                                           const ConstantTable& constants);
 

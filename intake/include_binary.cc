@@ -6,6 +6,7 @@
 #include "intake/line_rules.h"
 #include "intake/statement.h"
 #include "platform/platform.h"
+#include "textio/codec.h"
 
 namespace intake {
 

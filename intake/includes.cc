@@ -1,9 +1,12 @@
 #include "intake/includes.h"
 
+#include <algorithm>
+
 #include "model/path_text.h"
 #include "model/text.h"
 #include "platform/platform.h"
 #include "report/diagnostics.h"
+#include "textio/codec.h"
 #include "textio/text_file.h"
 
 namespace intake {
@@ -34,27 +37,29 @@ void CatchUp(const model::AnalysisModel& model, IncludeIndex& index) {
 }
 
 // Note: plain literals. An argument that is one string literal is taken as the reader always
-// took it, with the limit of 260 characters behind the opening quote; every other argument is
-// evaluated, so that paths built from #PB_Compiler_FilePath or a #Separator constant name the
-// files the compiler reads.
-std::string PlainIncludePath(std::string_view statement) {
+// took it, with the limit of 260 characters behind the opening quote (counted in the path's
+// bytes, one for each character); every other argument is evaluated, so that paths built from
+// #PB_Compiler_FilePath or a #Separator constant name the files the compiler reads.
+std::string PlainIncludePath(std::string_view statement, textio::TextFormat textFormat) {
   const std::size_t quote = statement.find('"');
-  std::string_view written = statement.substr(quote + 1, kMaxPathText);
+  std::string written = textio::PathFromText(statement.substr(quote + 1), textFormat);
+  written.resize(std::min(written.size(), kMaxPathText));
   if (!written.empty()) {
-    written.remove_suffix(1);  // the closing quote in a well-formed statement
+    written.pop_back();  // the closing quote in a well-formed statement
   }
-  return std::string(written);
+  return written;
 }
 
 constexpr std::size_t kIncludeFileLength = 11;  // "IncludeFile"; "XIncludeFile" has one more
 constexpr std::size_t kIncludePathLength = 11;  // "IncludePath"
 
 // The folder of an IncludePath statement whose argument is a plain literal: its text behind the
-// keyword, at most 260 characters, every double quote removed.
-std::string PlainIncludePathFolder(std::string_view statement) {
+// keyword as a path, at most 260 characters, every double quote removed.
+std::string PlainIncludePathFolder(std::string_view statement, textio::TextFormat textFormat) {
   std::string folder;
   if (statement.size() > kIncludePathLength) {
-    for (char c : statement.substr(kIncludePathLength, kMaxPathText)) {
+    const std::string path = textio::PathFromText(statement.substr(kIncludePathLength), textFormat);
+    for (char c : std::string_view(path).substr(0, kMaxPathText)) {
       if (c != '"') {
         folder += c;
       }
@@ -139,7 +144,7 @@ std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
       ArgumentOf(statement, onceOnly ? kIncludeFileLength + 1 : kIncludeFileLength);
   std::string written;
   if (IsPlainLiteral(argument)) {
-    written = PlainIncludePath(statement);
+    written = PlainIncludePath(statement, state.textFormat);
   } else {
     Evaluation evaluated = EvaluateArgument(argument, PlaceIn(state, file), state.constants);
     if (!evaluated.ok) {
@@ -176,14 +181,15 @@ std::string ResolveInclude(model::AnalysisModel& model, ReadState& state,
 // that holds the statement; an empty one goes back to the base the run started with.
 std::string IncludeBaseAfter(std::string_view statement, std::string_view fileFolder,
                              std::string_view driverBase) {
-  return IncludeBaseFor(PlainIncludePathFolder(statement), fileFolder, driverBase);
+  return IncludeBaseFor(PlainIncludePathFolder(statement, textio::TextFormat::Ansi), fileFolder,
+                        driverBase);
 }
 
 void TakeIncludePath(ReadState& state, std::string_view statement, const StatementFile& file) {
   const std::string_view argument = ArgumentOf(statement, kIncludePathLength);
   if (IsPlainLiteral(argument)) {
-    const std::string folder = PlainIncludePathFolder(statement);
-    state.includeBase = IncludeBaseAfter(statement, file.folder, state.mainFolder);
+    const std::string folder = PlainIncludePathFolder(statement, state.textFormat);
+    state.includeBase = IncludeBaseFor(folder, file.folder, state.mainFolder);
     state.includePathInForce = !model::Trim(folder).empty();
     SetOutputIncludePath(state, {folder, {}}, true);
     return;
@@ -222,7 +228,8 @@ namespace {
 
 // The compiler constants for a statement standing in `file`, whose folder is `folder`.
 CompilerPlace PlaceOf(const ReadState& state, std::string_view file, std::string_view folder) {
-  return CompilerPlace{file, folder, state.hasHome ? &state.home : nullptr, state.separator};
+  return CompilerPlace{file, folder, state.hasHome ? &state.home : nullptr, state.separator,
+                       state.textFormat};
 }
 
 }  // namespace
@@ -248,14 +255,19 @@ void WarnAtStatement(const ReadState& state, const StatementFile& file, std::str
                      const std::string& problem) {
   const std::string path(file.path);
   const std::int64_t line = file.lineStart < 0 ? 0 : textio::LineNumberAt(path, file.lineStart);
-  report::ReportWarningAt(ShownPath(state, path), line, std::string(statement) + ": " + problem);
+  // The statement is told in the platform's bytes, as the paths beside it.
+  report::ReportWarningAt(ShownPath(state, path), line,
+                          textio::PathFromText(statement, state.textFormat) + ": " + problem);
 }
 
 void ReportUnevaluated(const ReadState& state, const StatementFile& file,
                        std::string_view statement, const Evaluation& evaluation,
                        std::string_view outcome) {
-  std::string what = evaluation.failed.empty() ? std::string("an empty argument")
-                                               : report::Quoted(std::string(evaluation.failed));
+  // The pieces of the statement are told in the platform's bytes, as the paths beside them.
+  std::string what =
+      evaluation.failed.empty()
+          ? std::string("an empty argument")
+          : report::Quoted(textio::PathFromText(evaluation.failed, state.textFormat));
   if (!state.hasHome && model::UpperCase(evaluation.failed) == "#PB_COMPILER_HOME") {
     what += " (PUREBASIC_HOME is not set)";
   }

@@ -68,9 +68,9 @@ void ReportUnevaluated(const ReadState& state, const StatementFile& file,
 // on the output's side, where it stands in the output.
 void TakeIncludePath(ReadState& state, std::string_view statement, const StatementFile& file);
 
-// The include base after an IncludePath statement whose argument is a plain literal: the
-// folder it names, absolute or behind `fileFolder` (the folder of the file that holds it), or
-// `driverBase` when it names none.
+// The include base after an IncludePath statement whose argument is a plain literal, in text
+// held as ANSI: the folder it names, absolute or behind `fileFolder` (the folder of the file
+// that holds it), or `driverBase` when it names none.
 [[nodiscard]] std::string IncludeBaseAfter(std::string_view statement, std::string_view fileFolder,
                                            std::string_view driverBase);
 

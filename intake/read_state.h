@@ -59,6 +59,11 @@ struct ReadState {
   // includeBase comes from an IncludePath in force, not from the main file's folder.
   bool includePathInForce = false;
 
+  // The main file's text format, set when its mark is read: the texts of the run are held for
+  // it (see Note: held text in textio/text_format.h), and paths written in them are turned
+  // into the platform's paths by it. ANSI until then: the texts are the paths.
+  base::TextFormat textFormat = base::TextFormat::Ansi;
+
   // Facts of the run, for the compiler constants (see RunReadState in intake/includes.h).
   std::string currentFolder;  // absolute, ending in its separator; relative paths start here
   char separator = '/';       // this system's folder separator

@@ -100,7 +100,6 @@ void ReadInclude(ReadContext& context, const SourceFile& source, std::string_vie
   }
   const IncludeSite site{source, statement};
   ReadFile(context, path, &site);
-  context.model.textFormat = source.format;
 }
 
 // Takes the statements of a line. In an include, outside a macro, the include-only branches
@@ -132,7 +131,7 @@ bool JoinContinuedLines(int file, const SourceFile& source, LineCursor& cursor, 
   LineCursor next;
   std::string_view line;
   for (bool continues = true;
-       continues && textio::ReadNextLine(file, source.format, buffer, line);) {
+       continues && textio::ReadNextLine(file, source.format, source.output, buffer, line);) {
     StartLine(line, next);
     if (next.raw) {
       waiting.assign(next.text);
@@ -178,7 +177,7 @@ Stop ReadLinesOf(ReadContext& context, SourceFile& source, int file, SecondHalf*
   std::int64_t start = 0;
   bool splits =
       source.size >= context.limits.halvesFrom && source.format != textio::TextFormat::Utf16Le;
-  while (textio::ReadNextLine(file, source.format, buffer, line, &start)) {
+  while (textio::ReadNextLine(file, source.format, source.output, buffer, line, &start)) {
     if (limit >= 0 && start >= limit) {
       if (half != nullptr) {
         half->late.store(true, std::memory_order_relaxed);
@@ -247,7 +246,7 @@ bool ReadInHalves(ReadContext& context, SourceFile& source, int file, std::int64
   context.readers.fetch_add(1, std::memory_order_relaxed);
   const bool ran = platform::TryRunSideBySide(
       [&] {
-        ReadSecondHalf(second, source.format, *half);
+        ReadSecondHalf(second, source.format, source.output, *half);
         context.readers.fetch_sub(1, std::memory_order_relaxed);
       },
       [&] { stop = ReadLinesOf(context, source, file, half.get(), end, unread); });
@@ -328,7 +327,12 @@ void ReadFile(ReadContext& context, const std::string& path, const IncludeSite* 
   source.size = size;
   source.isInclude = site != nullptr;
   source.format = textio::DetectTextFormat(file);
-  context.model.textFormat = source.format;
+  if (site == nullptr) {
+    // See Note: held text in textio/text_format.h: decided here, before any include is read.
+    context.model.textFormat = source.format;
+    context.state.textFormat = source.format;
+  }
+  source.output = context.state.textFormat;
   ReadLines(context, source, file);
   const textio::ReadProgress progress = textio::ProgressOf(file);
   std::string failure;

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "report/diagnostics.h"
 #include "tests/support/temp_dir.h"
+#include "textio/text_file.h"
 #include "textio/text_format.h"
 
 namespace intake {
@@ -549,7 +550,7 @@ TEST(SecondHalf, StopsAtTheStartOfTheHalfBehindIt) {
   int file = 0;
   ASSERT_TRUE(FindSecondHalf(path, 7, 18, file, half));  // middle in "b = 2", end at "d = 4"
   EXPECT_EQ(half.start, 12);
-  ReadSecondHalf(file, textio::TextFormat::Ansi, half);
+  ReadSecondHalf(file, textio::TextFormat::Ansi, textio::TextFormat::Ansi, half);
   EXPECT_EQ(half.stop, 18);
   ASSERT_EQ(half.part.CodeLines.size(), 1u);
   EXPECT_EQ(half.part.CodeLines[0], "c = 3");
@@ -613,7 +614,8 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
   ReadState state;
   const std::string errors = Read(model, main, {}, &state);
 
-  EXPECT_EQ((Texts{"#Title = \"Caf\xE9\"", "Enumeration", "#A", "#B", "EndEnumeration",
+  // The main file is UTF-8, so every text is held as UTF-8, the UTF-16 file's too.
+  EXPECT_EQ((Texts{"#Title = \"Caf\xC3\xA9\"", "Enumeration", "#A", "#B", "EndEnumeration",
                    "#Common = 1", "#Inside = 2", "Enumeration 5", "#Open"}),
             TextsOf(model.ConstantLines));
   EXPECT_EQ(
@@ -627,7 +629,7 @@ TEST(Reader, ReadsAProjectOfSeveralFiles) {
                 "Procedure.l OpenWin(w, h)",  // 4
                 "ProcedureReturn 1",          // 5
                 "EndProcedure",               // 6
-                "t$ = \"Caf\xE9\"",           // 7
+                "t$ = \"Caf\xC3\xA9\"",       // 7
                 "z = 3",                      // 8
                 "IncludePath \"lib/a\"",      // 9
                 "Procedure UtilA()",          // 10
@@ -842,6 +844,69 @@ TEST(Reader, FollowsPathsBuiltFromConstants) {
   EXPECT_EQ(CompilerPath(state, dir.path() + "lib/deep/x.pbi"), model.Includes[1].path);
   EXPECT_EQ(dir.path() + "assets\\pics.pbi", model.Includes[2].path);
   EXPECT_EQ(" ", Marked(state.outputIncludePath.folder));  // the last one, "", sets none
+}
+
+// Paths written in a UTF-8 or UTF-16 main file, held as UTF-8, reach the system in the bytes
+// of the ANSI code page, as they always did, whatever builds them: the files here are named
+// so (café.pbi and the euro sign's 80 in Windows-1252), as is the folder déjà.
+TEST(Reader, FindsIncludesNamedBeyondAscii) {
+  struct Case {
+    const char* name;
+    std::string main;
+    Texts code;
+  };
+  const std::string utf8 = "\xEF\xBB\xBF";
+  const Case cases[] = {
+      {"UTF-8 literal",
+       utf8 + Join({"XIncludeFile \"caf\xC3\xA9.pbi\"", "XIncludeFile \"\xE2\x82\xAC.pbi\""}, "\n"),
+       {"cafe = 1", "euro = 1"}},
+      {"UTF-8 literal, constant and compiler constant",
+       utf8 + Join({"#Name$ = \"caf\xC3\xA9\"",
+                    "XIncludeFile #PB_Compiler_FilePath + #Name$ + \".pbi\""},
+                   "\n"),
+       {"cafe = 1"}},
+      {"UTF-8 IncludePath",
+       utf8 + Join({"IncludePath \"d\xC3\xA9j\xC3\xA0\"", "XIncludeFile \"in.pbi\"",
+                    "IncludePath \"\""},
+                   "\n"),
+       {"IncludePath \"d\xC3\xA9j\xC3\xA0\"", "deja = 1", "DataSection",
+        "IncludeBinary \"\xC3\xAF"
+        "con.bin\"",
+        "EndDataSection", "IncludePath \"\""}},
+      {"UTF-8 folder",
+       utf8 + "XIncludeFile \"d\xC3\xA9j\xC3\xA0/in.pbi\"",
+       {"deja = 1", "DataSection",
+        "IncludeBinary \"\xC3\xAF"
+        "con.bin\"",
+        "EndDataSection"}},
+      {"UTF-16 literal",
+       std::string("\xFF\xFE"
+                   "X\0I\0n\0c\0l\0u\0d\0e\0F\0i\0l\0e\0 \0\"\0\xAC\x20.\0p\0b\0i\0\"\0",
+                   42),
+       {"euro = 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    dir.Write("caf\xE9.pbi", "cafe = 1");
+    // Named through the platform, as the reader names it: the test's own file writing need
+    // not take the ANSI code page.
+    const int euro = textio::CreateForWriting(dir.path() + "\x80.pbi");
+    textio::WriteLine(euro, "euro = 1", textio::TextFormat::Ansi);
+    ASSERT_TRUE(textio::Close(euro));
+    dir.Write("d\xE9j\xE0/in.pbi", Join({"deja = 1", "DataSection",
+                                         "IncludeBinary \"\xEF"
+                                         "con.bin\"",
+                                         "EndDataSection"},
+                                        "\n"));
+    const std::string main = dir.Write("main.pb", c.main);
+    model::AnalysisModel model;
+    ReadState state = RunReadState(main);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(ReadSource(model, state, main));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(c.code, TextsOf(model.CodeLines));
+  }
 }
 
 TEST(Reader, ReportsAMainSourceItCannotRead) {

@@ -128,7 +128,8 @@ bool FindSecondHalf(const std::string& path, std::int64_t middle, std::int64_t e
   return false;
 }
 
-void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
+void ReadSecondHalf(int file, textio::TextFormat format, textio::TextFormat output,
+                    SecondHalf& half) {
   std::string buffer;
   std::string_view line;
   LineCursor cursor;
@@ -140,7 +141,7 @@ void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half) {
     if (half.late.load(std::memory_order_relaxed)) {
       break;  // of no use: where it stops does not matter
     }
-    if (!textio::ReadNextLine(file, format, buffer, line, &start)) {
+    if (!textio::ReadNextLine(file, format, output, buffer, line, &start)) {
       half.stop = textio::ProgressOf(file).position;
       break;
     }

@@ -41,8 +41,9 @@ struct SecondHalf {
                                   int& file, SecondHalf& half);
 // Reads the second half from the second handle, and closes it: line by line, as long as every
 // statement of a line is one that the reader takes the same way whatever went before, and up to
-// half.end.
-void ReadSecondHalf(int file, textio::TextFormat format, SecondHalf& half);
+// half.end; its lines are held for `output` (see Note: held text in textio/text_format.h).
+void ReadSecondHalf(int file, textio::TextFormat format, textio::TextFormat output,
+                    SecondHalf& half);
 // Puts the statements and records of the half behind the model's. Only when the reader stands
 // at half.start with no block open; `names` are the keys of the items kept in place.
 void JoinSecondHalf(model::AnalysisModel& model, const NameKeys& names, SecondHalf& half);

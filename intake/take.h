@@ -21,6 +21,7 @@ struct SourceFile {
   std::string folder;  // where its relative IncludePath folders and neighbours are found
   std::int64_t size = 0;
   textio::TextFormat format = textio::TextFormat::Ansi;
+  textio::TextFormat output = textio::TextFormat::Ansi;  // its text is held for this format
   bool inEnumeration = false;
   bool inStructure = false;
   bool inDataSection = false;

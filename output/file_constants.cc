@@ -4,17 +4,19 @@
 
 #include "model/path_text.h"
 #include "model/text.h"
+#include "textio/codec.h"
 
 namespace output {
 
 namespace {
 
-// A string literal of `text`; empty when no plain literal can hold it.
-std::string Literal(std::string_view text) {
-  if (text.find('"') != std::string_view::npos) {
+// A string literal of the path `path`, in the output's texts; empty when no plain literal can
+// hold it.
+std::string Literal(std::string_view path, const OutputPlace& output) {
+  if (path.find('"') != std::string_view::npos) {
     return {};
   }
-  return "\"" + std::string(text) + "\"";
+  return "\"" + textio::TextFromPath(path, output.textFormat) + "\"";
 }
 
 // The text a constant of the record's file is written as in the output; empty when it stays
@@ -23,21 +25,21 @@ std::string Replacement(std::string_view written, model::FileConstant which, std
                         const OutputPlace& output) {
   const std::string_view name = model::FilePart(file);
   if (which == model::FileConstant::kFilename) {
-    return Literal(name);
+    return Literal(name, output);
   }
   const std::string relative = model::RelativePath(output.folder, file, '/');
   if (relative.empty()) {  // another root: no relative path leads there
-    return Literal(which == model::FileConstant::kFile ? file : model::DirectoryPart(file));
+    return Literal(which == model::FileConstant::kFile ? file : model::DirectoryPart(file), output);
   }
   const std::string_view folder = model::DirectoryPart(relative);
   if (which == model::FileConstant::kFilePath) {
     if (folder.empty()) {
       return {};
     }
-    const std::string literal = Literal(folder);
+    const std::string literal = Literal(folder, output);
     return literal.empty() ? std::string() : std::string(written) + " + " + literal;
   }
-  const std::string literal = Literal(relative);
+  const std::string literal = Literal(relative, output);
   return literal.empty() ? std::string() : "#PB_Compiler_FilePath + " + literal;
 }
 

@@ -7,6 +7,7 @@
 #include "model/path_text.h"
 #include "model/text.h"
 #include "platform/platform.h"
+#include "textio/codec.h"
 
 namespace output {
 
@@ -105,7 +106,7 @@ bool ArgumentForOutput(const model::IncludeBinaryRecord& record, std::string_vie
   if (path.find('"') != std::string::npos) {
     return false;  // no literal can hold it
   }
-  literal = "\"" + path + "\"";
+  literal = "\"" + textio::TextFromPath(path, output.textFormat) + "\"";
   return true;
 }
 

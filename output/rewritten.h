@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_format.h"
 #include "model/model.h"
 
 namespace output {
@@ -17,6 +18,8 @@ struct OutputPlace {
   std::string file;    // absolute and normal
   std::string currentFolder;
   char separator = '/';
+  // The form of the output's texts: a path goes into a statement as TextFromPath makes it.
+  base::TextFormat textFormat = base::TextFormat::Ansi;
   [[nodiscard]] std::string CompilerPath(std::string_view path) const;
 };
 [[nodiscard]] OutputPlace PlaceOfOutput(const std::string& outputPath);

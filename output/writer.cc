@@ -284,7 +284,8 @@ Written WriteOutput(const model::AnalysisModel& model, const std::string& source
                     const std::string& outputPath) {
   Written written;
   // Worked out before either file is made: the output's place decides, not its contents.
-  const OutputPlace place = PlaceOfOutput(outputPath);
+  OutputPlace place = PlaceOfOutput(outputPath);
+  place.textFormat = model.textFormat;
   const Rewritten rewritten{RewrittenStatements(model, model::StatementList::kConstants, place),
                             RewrittenStatements(model, model::StatementList::kStructures, place),
                             RewrittenStatements(model, model::StatementList::kCode, place)};

@@ -300,7 +300,8 @@ TEST(WriteOutput, LinesInTheMainFileFormatWithoutMark) {
     testsupport::TempDir dir;
     model::AnalysisModel model;
     model.textFormat = c.format;
-    model.ConstantLines.Append("#E = \"\xE9\"");
+    // The text is held as UTF-8 for UTF-8 and UTF-16 files, as ANSI bytes for the others.
+    model.ConstantLines.Append(textio::HoldsUtf8(c.format) ? "#E = \"\xC3\xA9\"" : "#E = \"\xE9\"");
     (void)Write(model, dir.path() + "s.pb", dir.path() + "out.pb");
     EXPECT_EQ(c.output, dir.Read("out.pb"));
     EXPECT_EQ(c.log, dir.Read("out.pb.log"));

@@ -178,26 +178,195 @@ TEST(EncodeUtf8, HighBytesBecomeTwoBytes) {
       out);
 }
 
-TEST(Utf16Le, RoundTripThroughTheAnsiCodePage) {
-  std::string bytes;
-  ASSERT_TRUE(EncodeUtf16Le("a\xE9\x80", bytes));
-  EXPECT_EQ(std::string("a\x00\xE9\x00\xAC\x20", 6), bytes);  // 80 is the euro sign
-  std::string text;
-  DecodeUtf16Le(bytes, text);
-  EXPECT_EQ("a\xE9\x80", text);
-  text.clear();
-  DecodeUtf16Le(std::string("\x42\x04", 2), text);  // a Cyrillic letter the code page lacks
-  EXPECT_EQ("?", text);
-  // Plain lines take the short way, and it must agree with the conversion.
-  bytes = "-";
-  ASSERT_TRUE(EncodeUtf16Le("Ab~", bytes));
-  EXPECT_EQ(std::string("-A\x00"
-                        "b\x00~\x00",
-                        7),
-            bytes);
-  text = "-";
-  DecodeUtf16Le(bytes.substr(1), text);
-  EXPECT_EQ("-Ab~", text);
+TEST(DecodeUtf16Le, ThroughTheAnsiCodePage) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"code page characters", std::string("a\0\xE9\0\xAC\x20", 6), "a\xE9\x80"},
+      {"a Cyrillic letter the code page lacks", std::string("\x42\x04", 2), "?"},
+      {"plain units take the short way", std::string("A\0b\0~\0", 6), "Ab~"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "-";
+    DecodeUtf16Le(c.bytes, text);
+    EXPECT_EQ("-" + c.text, text);
+  }
+}
+
+// The UTF-8 that text is held in, from and to each source and file format. Each case reads
+// UTF-8 `utf8` and UTF-16LE `utf16` as the same characters, both ways, unless `oneWay` says
+// that only the UTF-16 is read (a lone surrogate, which becomes "?").
+TEST(HeldUtf8, Utf16ConvertsBothWays) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string utf16;
+    bool oneWay;
+  };
+  const Case cases[] = {
+      {"plain", "ab", std::string("a\0b\0", 4), false},
+      {"two-byte", "\xC3\xA9", std::string("\xE9\0", 2), false},
+      {"three-byte", "\xE2\x9D\xA4", std::string("\x64\x27", 2), false},
+      {"highest three-byte", "\xEF\xBF\xBF", std::string("\xFF\xFF", 2), false},
+      {"surrogate pair", "\xF0\x9F\x98\x80", std::string("\x3D\xD8\x00\xDE", 4), false},
+      {"highest pair", "\xF4\x8F\xBF\xBF", std::string("\xFF\xDB\xFF\xDF", 4), false},
+      {"lone high surrogate", "?a",
+       std::string("\x3D\xD8"
+                   "a\0",
+                   4),
+       true},
+      {"lone low surrogate", "?", std::string("\x00\xDE", 2), true},
+      {"two highs", "??", std::string("\x3D\xD8\x3D\xD8", 4), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string utf8 = "-";
+    Utf16LeToUtf8(c.utf16, utf8);
+    EXPECT_EQ("-" + c.utf8, utf8);
+    if (!c.oneWay) {
+      std::string utf16 = "-";
+      Utf8ToUtf16Le(c.utf8, utf16);
+      EXPECT_EQ("-" + c.utf16, utf16);
+    }
+  }
+}
+
+// A UTF-8 source's line held as UTF-8: what can be read passes in its shortest form, every
+// other piece is one "?", in place and apart alike; the same pieces go to UTF-16 as that.
+TEST(HeldUtf8, CleanUtf8KeepsWhatCanBeRead) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"plain", "abc", "abc"},
+      {"every length of character", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"overlong forms shortest", "\xC1\x81\xE0\x83\xA9\xF0\x82\x82\xAC", "A\xC3\xA9\xE2\x82\xAC"},
+      {"stray continuation byte",
+       "a\x80"
+       "b",
+       "a?b"},
+      {"byte F8..FF",
+       "a\xF8\xFF"
+       "b",
+       "a??b"},
+      {"lone lead byte at the end", "ab\xC3", "ab?"},
+      {"lead cut short by ascii",
+       "\xE2\x82"
+       "b",
+       "?b"},
+      {"cut short by another lead", "\xC3\xC3\xA9", "?\xC3\xA9"},
+      {"surrogate", "\xED\xA0\xBD\xED\xB8\x80", "??"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80x", "?x"},
+      {"value 0 ends the text",
+       "ab\xC0\x80"
+       "cd",
+       "ab"},
+      {"zero byte ends the text", std::string("ab\0cd", 5), "ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string inPlace = c.bytes;
+    inPlace.resize(CleanUtf8To(inPlace.data(), inPlace.size(), inPlace.data()));
+    EXPECT_EQ(c.text, inPlace);
+    std::vector<char> out(c.bytes.size());
+    EXPECT_EQ(c.text,
+              std::string(out.data(), CleanUtf8To(c.bytes.data(), c.bytes.size(), out.data())));
+    if (c.bytes.find('\0') == std::string::npos && c.bytes.find("\xC0\x80") == std::string::npos) {
+      std::string fromBytes;
+      std::string fromText;
+      Utf8ToUtf16Le(c.bytes, fromBytes);
+      Utf8ToUtf16Le(c.text, fromText);
+      EXPECT_EQ(fromText, fromBytes);
+    }
+  }
+}
+
+// Every piece in every place of plain lines of up to three lanes, so that the run of plain
+// bytes meets the first, the last and the partial lane, in place and apart.
+TEST(HeldUtf8, CleanUtf8PiecesInEveryPlace) {
+  struct Piece {
+    const char* name;
+    std::string bytes;
+    std::string text;
+    bool ends;  // the text ends in front of the piece
+  };
+  const Piece pieces[] = {
+      {"nothing", "", "", false},
+      {"three-byte", "\xE2\x82\xAC", "\xE2\x82\xAC", false},
+      {"stray continuation", "\x80", "?", false},
+      {"overlong A", "\xC1\x81", "A", false},
+      {"lead cut short by a plain byte", "\xE2", "?", false},
+      {"zero byte", std::string(1, '\0'), "", true},
+  };
+  for (const Piece& piece : pieces) {
+    for (std::size_t before = 0; before <= 40; ++before) {
+      for (std::size_t after : {0u, 1u, 2u, 15u, 16u, 17u, 31u}) {
+        SCOPED_TRACE(std::string(piece.name) + " after " + std::to_string(before) +
+                     " bytes, before " + std::to_string(after));
+        const std::string head = Letters(before, 0);
+        const std::string tail = Letters(after, 7);
+        const std::string bytes = head + piece.bytes + tail;
+        const std::string want = piece.ends ? head : head + piece.text + tail;
+        std::string inPlace = bytes;
+        inPlace.resize(CleanUtf8To(inPlace.data(), inPlace.size(), inPlace.data()));
+        ASSERT_EQ(want, inPlace);
+        std::vector<char> out(bytes.size());
+        ASSERT_EQ(want,
+                  std::string(out.data(), CleanUtf8To(bytes.data(), bytes.size(), out.data())));
+      }
+    }
+  }
+}
+
+// The bytes of an 8-bit source as each output shows them, and paths: a path of the platform
+// goes into held text and back unchanged, and a path written in held text reaches the platform
+// in the bytes that ANSI and UTF-8 sources have always given it.
+TEST(HeldUtf8, AnsiBytesAndPaths) {
+  struct Case {
+    const char* name;
+    std::string ansi;
+    TextFormat output;
+    std::string held;
+  };
+  const Case cases[] = {
+      {"UTF-8 shows each byte as its code point", "caf\xE9\x80", TextFormat::Utf8,
+       "caf\xC3\xA9\xC2\x80"},
+      {"UTF-16 shows the code page's characters", "caf\xE9\x80", TextFormat::Utf16Le,
+       "caf\xC3\xA9\xE2\x82\xAC"},
+      {"ANSI text is the bytes", "caf\xE9\x80", TextFormat::Ansi, "caf\xE9\x80"},
+      {"other formats hold ANSI text", "\xE9", TextFormat::Utf16Be, "\xE9"},
+      {"plain", "lib/x.pbi", TextFormat::Utf8, "lib/x.pbi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string held = "-";
+    AnsiToHeld(c.ansi, c.output, held);
+    EXPECT_EQ("-" + c.held, held);
+    EXPECT_EQ(c.held, TextFromPath(c.ansi, c.output));
+    EXPECT_EQ(c.ansi, PathFromText(c.held, c.output));
+  }
+  struct Written {
+    const char* name;
+    std::string text;
+    TextFormat output;
+    std::string path;
+  };
+  const Written written[] = {
+      {"a character the code page has", "\xE2\x82\xAC.pbi", TextFormat::Utf8, "\x80.pbi"},
+      {"one it lacks", "\xE2\x9D\xA4x1/", TextFormat::Utf8, "?x1/"},
+      {"a piece that cannot be read", "a\xC3", TextFormat::Utf8, "a?"},
+  };
+  for (const Written& w : written) {
+    SCOPED_TRACE(w.name);
+    EXPECT_EQ(w.path, PathFromText(w.text, w.output));
+  }
 }
 
 // Texts of every length up to three lanes widen unit by unit, and one byte from 80 anywhere

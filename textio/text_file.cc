@@ -322,9 +322,9 @@ std::size_t NarrowPlainUnits(char* units, std::size_t count) {
 }
 
 // Finishes a line with a unit that is not plain, whose start `narrowed` was read already; the
-// line is converted into `buffer` (which `narrowed` may be). See Note: plain UTF-16 lines in
-// place.
-std::string_view ReadMixedUnitLine(BufferedFile& f, std::string_view narrowed,
+// line is converted into `buffer` (which `narrowed` may be), held for `output`. See Note: plain
+// UTF-16 lines in place.
+std::string_view ReadMixedUnitLine(BufferedFile& f, std::string_view narrowed, TextFormat output,
                                    std::string& buffer) {
   static thread_local std::string raw;
   raw.resize(2 * narrowed.size());
@@ -350,13 +350,17 @@ std::string_view ReadMixedUnitLine(BufferedFile& f, std::string_view narrowed,
     break;
   }
   buffer.clear();
-  DecodeUtf16Le(raw, buffer);
+  if (HoldsUtf8(output)) {
+    Utf16LeToUtf8(raw, buffer);
+  } else {
+    DecodeUtf16Le(raw, buffer);
+  }
   return buffer;
 }
 
 // The same as ReadByteLine for 2-byte little-endian units, narrowed to 8-bit text; a lone last
 // byte of the file is dropped. See Note: plain UTF-16 lines in place.
-std::string_view ReadUnitLine(BufferedFile& f, std::string& spill) {
+std::string_view ReadUnitLine(BufferedFile& f, TextFormat output, std::string& spill) {
   spill.clear();
   bool spilled = false;
   for (;;) {
@@ -379,7 +383,7 @@ std::string_view ReadUnitLine(BufferedFile& f, std::string& spill) {
     std::string_view line = spilled ? std::string_view(spill) : std::string_view(start, plain);
     const unsigned unit = UnitAt(f.block + f.pos);
     if (!IsLineEndUnit(unit)) {
-      return ReadMixedUnitLine(f, line, spill);
+      return ReadMixedUnitLine(f, line, output, spill);
     }
     f.pos += 2;
     if (unit == '\r') {
@@ -452,20 +456,35 @@ TextFormat DetectTextFormat(int file) {
 namespace {
 
 // The next line of an open file with at least one byte left; see ReadNextLine.
-std::string_view ReadLineOf(BufferedFile& f, TextFormat format, std::string& buffer) {
+std::string_view ReadLineOf(BufferedFile& f, TextFormat format, TextFormat output,
+                            std::string& buffer) {
   if (format == TextFormat::Utf16Le) {
-    return ReadUnitLine(f, buffer);
+    return ReadUnitLine(f, output, buffer);
   }
   LineBytes line = ReadByteLine(f, buffer);
-  if (format == TextFormat::Utf8 && line.high) {
-    // The text takes the place of its bytes, where they stand. A line without a byte of 0x80
-    // or above (nor a zero byte, which ends a line) is its own text.
-    line.size = DecodeUtf8To(line.data, line.size, line.data);
+  if (!line.high) {
+    // A line without a byte of 0x80 or above (nor a zero byte, which ends a line) is its own
+    // text in every form.
+    return {line.data, line.size};
+  }
+  if (format == TextFormat::Utf8) {
+    // The text takes the place of its bytes, where they stand.
+    line.size = HoldsUtf8(output) ? CleanUtf8To(line.data, line.size, line.data)
+                                  : DecodeUtf8To(line.data, line.size, line.data);
     if (line.data == buffer.data()) {
       buffer.resize(line.size);
     }
+    return {line.data, line.size};
   }
-  return {line.data, line.size};
+  if (!HoldsUtf8(output)) {
+    return {line.data, line.size};
+  }
+  // The bytes of an 8-bit source grow into UTF-8, so their text goes elsewhere.
+  static thread_local std::string held;
+  held.clear();
+  AnsiToHeld(std::string_view(line.data, line.size), output, held);
+  buffer.swap(held);
+  return buffer;
 }
 
 }  // namespace
@@ -524,8 +543,8 @@ std::int64_t NextLineStart(int file, std::int64_t offset, std::size_t within) {
   return -1;
 }
 
-bool ReadNextLine(int file, TextFormat format, std::string& buffer, std::string_view& line,
-                  std::int64_t* start) {
+bool ReadNextLine(int file, TextFormat format, TextFormat output, std::string& buffer,
+                  std::string_view& line, std::int64_t* start) {
   BufferedFile* f = Get(file);
   if (!f || !Fill(*f, 1)) {
     line = {};
@@ -535,7 +554,7 @@ bool ReadNextLine(int file, TextFormat format, std::string& buffer, std::string_
     *start = f->blockAt + static_cast<std::int64_t>(f->pos);
   }
   buffer.clear();
-  line = ReadLineOf(*f, format, buffer);
+  line = ReadLineOf(*f, format, output, buffer);
   return true;
 }
 
@@ -560,7 +579,7 @@ std::int64_t LineNumberAt(const std::string& path, std::int64_t offset) {
   std::string_view line;
   std::int64_t start = 0;
   std::int64_t number = 0;
-  while (ReadNextLine(file, format, buffer, line, &start)) {
+  while (ReadNextLine(file, format, format, buffer, line, &start)) {
     if (start >= offset) {
       number = start == offset ? counted + 1 : 0;
       break;
@@ -577,10 +596,10 @@ std::int64_t LineNumberAt(const std::string& path, std::int64_t offset) {
 namespace {
 
 // Note: encoding into the block
-// A text whose longest encoded form (two bytes for each of its bytes, in UTF-8 and UTF-16
-// alike) fits in the block is encoded straight into it; any other goes through a string. A
-// text found not plain on the way to UTF-16 leaves bytes past the pending ones, which count
-// for nothing.
+// Text held as UTF-8 goes to a UTF-8 file as it is. On its way to UTF-16, a text whose
+// longest encoded form (two bytes for each of its bytes) fits in the block and that is plain
+// is widened straight into it; any other goes through a string. A text found not plain on the
+// way leaves bytes past the pending ones, which count for nothing.
 
 // Writes one text and its line end in UTF-16LE. Call with the files lock held.
 void WriteUtf16LineLocked(BufferedFile& f, std::string_view text) {
@@ -593,38 +612,15 @@ void WriteUtf16LineLocked(BufferedFile& f, std::string_view text) {
   }
   static thread_local std::string bytes;
   bytes.clear();
-  // A text the system cannot convert is written as its line end alone.
-  if (!EncodeUtf16Le(text, bytes)) {
-    bytes.clear();
-  }
+  Utf8ToUtf16Le(text, bytes);
   bytes.append("\r\0\n\0", 4);
   WriteLocked(f, bytes.data(), bytes.size());
 }
 
-// Writes one text and its line end in UTF-8. Call with the files lock held.
-void WriteUtf8LineLocked(BufferedFile& f, std::string_view text) {
-  // See Note: encoding into the block.
-  if (2 * text.size() + 2 <= kBlockSize - f.len) {
-    f.len += EncodeUtf8To(text.data(), text.size(), f.block + f.len);
-    f.block[f.len] = '\r';
-    f.block[f.len + 1] = '\n';
-    f.len += 2;
-    return;
-  }
-  static thread_local std::string bytes;
-  bytes.clear();
-  EncodeUtf8(text, bytes);
-  bytes.append("\r\n");
-  WriteLocked(f, bytes.data(), bytes.size());
-}
-
-// Writes one text and its line end in the format. Call with the files lock held.
-void WriteLineLocked(BufferedFile& f, std::string_view text, TextFormat format) {
-  if (format == TextFormat::Utf16Le) {
-    WriteUtf16LineLocked(f, text);
-  } else if (format == TextFormat::Utf8) {
-    WriteUtf8LineLocked(f, text);
-  } else if (f.len + text.size() + 2 <= kBlockSize) {
+// Writes one text and its line end as its bytes: UTF-8 text in UTF-8, and ANSI text in every
+// 8-bit format. Call with the files lock held.
+void WriteByteLineLocked(BufferedFile& f, std::string_view text) {
+  if (f.len + text.size() + 2 <= kBlockSize) {
     std::memcpy(f.block + f.len, text.data(), text.size());
     f.block[f.len + text.size()] = '\r';
     f.block[f.len + text.size() + 1] = '\n';
@@ -643,7 +639,11 @@ void WriteLine(int file, std::string_view text, TextFormat format) {
     return;
   }
   platform::LockFiles();
-  WriteLineLocked(*f, text, format);
+  if (format == TextFormat::Utf16Le) {
+    WriteUtf16LineLocked(*f, text);
+  } else {
+    WriteByteLineLocked(*f, text);
+  }
   platform::UnlockFiles();
 }
 
@@ -652,17 +652,9 @@ void WriteText(int file, std::string_view lines, TextFormat format) {
   if (!f) {
     return;
   }
-  // Each byte of 8-bit text has a UTF-8 form of its own, so the lines are encoded as one text
-  // (outside the lock); in UTF-16 each line is converted on its own, as WriteLine does.
-  if (format == TextFormat::Utf8 && !IsPlain(lines)) {
-    static thread_local std::string bytes;
-    if (bytes.size() < 2 * lines.size()) {
-      bytes.resize(2 * lines.size());  // kept for the next lines, which need not fill it anew
-    }
-    lines = std::string_view(bytes.data(), EncodeUtf8To(lines.data(), lines.size(), bytes.data()));
-  }
   platform::LockFiles();
   if (format == TextFormat::Utf16Le) {
+    // Each line is converted on its own, as WriteLine does.
     for (std::size_t end = lines.find("\r\n"); end != std::string_view::npos;
          end = lines.find("\r\n")) {
       WriteUtf16LineLocked(*f, lines.substr(0, end));

@@ -34,12 +34,14 @@ bool Close(int file, std::string* reason = nullptr);
 // Reads the byte-order mark at the current position, leaves the position behind it (or where
 // it was when there is none) and returns the format.
 [[nodiscard]] TextFormat DetectTextFormat(int file);
-// The next line in `line`, without its line end, as 8-bit text; false, with `line` empty, when
-// not one more byte can be read. The line points into `buffer`, or, where it lies whole in the
-// block (and, in UTF-16, holds plain units only), into the block, where its text took the place
-// of its bytes: valid until the next read of this file. `start`, when given, receives the offset
-// of the line's first byte.
-[[nodiscard]] bool ReadNextLine(int file, TextFormat format, std::string& buffer,
+// The next line of a file in `format` in `line`, without its line end, as 8-bit text held for
+// the file it is to be written to, in `output` (see Note: held text in textio/text_format.h);
+// false, with `line` empty, when not one more byte can be read. The line points into `buffer`,
+// or, where it lies whole in the block (and, in UTF-16, holds plain units only) and its text
+// is not longer than its bytes, into the block, where its text took the place of its bytes:
+// valid until the next read of this file. `start`, when given, receives the offset of the
+// line's first byte.
+[[nodiscard]] bool ReadNextLine(int file, TextFormat format, TextFormat output, std::string& buffer,
                                 std::string_view& line, std::int64_t* start = nullptr);
 // How far a file was read: the bytes read from it so far, the offset of the last zero byte
 // that ended a line read in an 8-bit format (-1 when none did), and the offset of the next byte
@@ -63,7 +65,9 @@ bool SkipTo(int file, std::int64_t offset, std::int64_t lastZero);
 // counted as ReadNextLine reads them; 0 when the file cannot be read that far. Asked for
 // offsets that grow, it reads each file once: it goes on from the offset asked before.
 [[nodiscard]] std::int64_t LineNumberAt(const std::string& path, std::int64_t offset);
-// Writes the text and CR LF in the format. A failure is remembered and reported by Close.
+// Writes the text, held for this format (see Note: held text), and CR LF in the format: UTF-8
+// text as it is to a Utf8 file and converted to a Utf16Le one, the bytes as they are to any
+// other. A failure is remembered and reported by Close.
 void WriteLine(int file, std::string_view text, TextFormat format);
 // Writes lines of 8-bit text, each ended with CR LF, in the format, with one taking of the files
 // lock: the bytes that WriteLine writes for each. Every CR LF ends a line.

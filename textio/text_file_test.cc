@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -22,14 +23,15 @@ struct ReadResult {
   std::vector<std::string> lines;
 };
 
-ReadResult ReadAll(const std::string& path) {
+// The lines of a file, held for `output`, or for the file's own format when none is given.
+ReadResult ReadAll(const std::string& path, std::optional<TextFormat> output = std::nullopt) {
   ReadResult result;
   int file = OpenForReading(path);
   EXPECT_NE(0, file);
   result.format = DetectTextFormat(file);
   std::string buffer;
   std::string_view line;
-  while (ReadNextLine(file, result.format, buffer, line)) {
+  while (ReadNextLine(file, result.format, output.value_or(result.format), buffer, line)) {
     result.lines.emplace_back(line);
   }
   EXPECT_TRUE(Close(file));
@@ -38,6 +40,7 @@ ReadResult ReadAll(const std::string& path) {
 
 using Lines = std::vector<std::string>;
 
+// Line ends, marks and units, with the lines held as ANSI text.
 TEST(ReadNextLine, LineEndsMarksAndUnits) {
   struct Case {
     const char* name;
@@ -112,7 +115,7 @@ TEST(ReadNextLine, LineEndsMarksAndUnits) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ReadResult got = ReadAll(dir.Write("f" + std::to_string(n++), c.bytes));
+    ReadResult got = ReadAll(dir.Write("f" + std::to_string(n++), c.bytes), TextFormat::Ansi);
     EXPECT_EQ(c.format, got.format);
     EXPECT_EQ(c.lines, got.lines);
   }
@@ -136,7 +139,7 @@ TEST(ReadNextLine, LinesLongerThanTheBlockAndEndsOnItsEdge) {
 // Random lines of every length up to a few windows, ended by every kind of line end and
 // holding bytes of 0x80 or above here and there, across several blocks: read as ANSI they
 // are split as a plain walk over the bytes splits them; read as UTF-8 each line is decoded
-// whole, as DecodeUtf8To decodes it.
+// whole, as DecodeUtf8To decodes it into ANSI text and as CleanUtf8To keeps it as UTF-8.
 TEST(ReadNextLine, RandomLinesSplitAsAPlainWalkSplitsThem) {
   testsupport::TempDir dir;
   std::mt19937 random(7);
@@ -158,15 +161,28 @@ TEST(ReadNextLine, RandomLinesSplitAsAPlainWalkSplitsThem) {
     bytes += ends[afterCr && line.empty() ? 2 + random() % 2 : random() % 4];
     expected.push_back(line);
   }
-  EXPECT_EQ(expected, ReadAll(dir.Write("ansi", bytes)).lines);
+  const std::string ansiPath = dir.Write("ansi", bytes);
+  EXPECT_EQ(expected, ReadAll(ansiPath).lines);
+  Lines widened;
+  for (const std::string& line : expected) {
+    EncodeUtf8(line, widened.emplace_back());
+  }
+  EXPECT_EQ(widened, ReadAll(ansiPath, TextFormat::Utf8).lines);
   Lines decoded;
   for (const std::string& line : expected) {
     decoded.push_back(line);
     decoded.back().resize(DecodeUtf8To(line.data(), line.size(), decoded.back().data()));
   }
-  const ReadResult utf8 = ReadAll(dir.Write("utf8", "\xEF\xBB\xBF" + bytes));
+  const std::string utf8Path = dir.Write("utf8", "\xEF\xBB\xBF" + bytes);
+  const ReadResult utf8 = ReadAll(utf8Path, TextFormat::Ansi);
   EXPECT_EQ(TextFormat::Utf8, utf8.format);
   EXPECT_EQ(decoded, utf8.lines);
+  Lines kept;
+  for (std::string line : expected) {
+    line.resize(CleanUtf8To(line.data(), line.size(), line.data()));
+    kept.push_back(line);
+  }
+  EXPECT_EQ(kept, ReadAll(utf8Path).lines);
 }
 
 // Each line's start is the offset of its first byte, behind CR LF and zero line ends alike;
@@ -181,14 +197,14 @@ TEST(ReadNextLine, StartsOfLinesAndSkippingTo) {
   std::string_view line;
   std::vector<std::int64_t> starts;
   std::int64_t start = -1;
-  while (ReadNextLine(file, TextFormat::Ansi, buffer, line, &start)) {
+  while (ReadNextLine(file, TextFormat::Ansi, TextFormat::Ansi, buffer, line, &start)) {
     starts.push_back(start);
   }
   EXPECT_EQ((std::vector<std::int64_t>{0, 4, 7, 10}), starts);
   EXPECT_EQ(6, ProgressOf(file).lastZero);
   EXPECT_EQ(12, ProgressOf(file).position);
   ASSERT_TRUE(SkipTo(file, 7, 2));
-  ASSERT_TRUE(ReadNextLine(file, TextFormat::Ansi, buffer, line));
+  ASSERT_TRUE(ReadNextLine(file, TextFormat::Ansi, TextFormat::Ansi, buffer, line));
   EXPECT_EQ("ef", line);
   EXPECT_EQ(6, ProgressOf(file).lastZero);
   // The line behind an offset begins behind its line end, a CR LF taken whole; a line end must
@@ -201,7 +217,7 @@ TEST(ReadNextLine, StartsOfLinesAndSkippingTo) {
   }
   EXPECT_EQ((std::vector<std::int64_t>{4, 4, 4, 7, -1, -1, -1}), next);
   ASSERT_TRUE(SkipTo(file, 10, 9));
-  ASSERT_TRUE(ReadNextLine(file, TextFormat::Ansi, buffer, line));
+  ASSERT_TRUE(ReadNextLine(file, TextFormat::Ansi, TextFormat::Ansi, buffer, line));
   EXPECT_EQ("gh", line);
   EXPECT_EQ(9, ProgressOf(file).lastZero);
   EXPECT_TRUE(Close(file));
@@ -269,7 +285,8 @@ std::string Encoded(const Lines& lines, TextFormat format) {
 // Lines of UTF-8 and UTF-16 whose line ends and non-plain characters stand at the block's
 // first edge (the mark comes first), read in place, spilled or converted whole; and lines of
 // many lengths, each with an E9 somewhere, written one after the other across many edges.
-// Each case is read from its file and written back to the same bytes.
+// Each case is read from its file as ANSI text and as UTF-8 text, which is written back to
+// the same bytes.
 TEST(ReadNextLine, UnicodeLinesAtBlockEdges) {
   struct Case {
     const char* name;
@@ -305,12 +322,18 @@ TEST(ReadNextLine, UnicodeLinesAtBlockEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string bytes = Encoded(c.lines, c.format);
-    ReadResult got = ReadAll(dir.Write("in", bytes));
+    const std::string path = dir.Write("in", bytes);
+    ReadResult got = ReadAll(path, TextFormat::Ansi);
     EXPECT_EQ(c.format, got.format);
     EXPECT_EQ(c.lines, got.lines);
+    Lines held;
+    for (const std::string& line : c.lines) {
+      EncodeUtf8(line, held.emplace_back());
+    }
+    EXPECT_EQ(held, ReadAll(path).lines);
     const int file = CreateForWriting(dir.path() + "out");
     ASSERT_NE(0, file);
-    for (const std::string& line : c.lines) {
+    for (const std::string& line : held) {
       WriteLine(file, line, c.format);
     }
     EXPECT_TRUE(Close(file));
@@ -350,12 +373,68 @@ TEST(ReadNextLine, Utf16UnitsThatStopAPlainRun) {
   testsupport::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ReadResult got = ReadAll(dir.Write("in", "\xFF\xFE" + c.units));
+    ReadResult got = ReadAll(dir.Write("in", "\xFF\xFE" + c.units), TextFormat::Ansi);
     EXPECT_EQ(TextFormat::Utf16Le, got.format);
     EXPECT_EQ(c.lines, got.lines);
   }
 }
 
+// Each source's lines held for each output: UTF-8 as it is, with "?" for a piece that cannot
+// be read; UTF-16 converted directly; the bytes of an 8-bit source as the output shows them.
+TEST(ReadNextLine, HoldsEachSourceForItsOutput) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextFormat output;
+    Lines lines;
+  };
+  const TextFormat utf8 = TextFormat::Utf8;
+  const TextFormat utf16 = TextFormat::Utf16Le;
+  const TextFormat ansi = TextFormat::Ansi;
+  const std::string mark8 = "\xEF\xBB\xBF";
+  const std::string mark16 = "\xFF\xFE";
+  const Case cases[] = {
+      {"UTF-8 beyond U+00FF passes",
+       mark8 + "/\xE2\x9D\xA4x1 \xC3\xA9\xF0\x9F\x98\x80\r\n\xE2\x94\x80",
+       utf8,
+       {"/\xE2\x9D\xA4x1 \xC3\xA9\xF0\x9F\x98\x80", "\xE2\x94\x80"}},
+      {"UTF-8 for UTF-16 output alike", mark8 + "\xE2\x82\xAC", utf16, {"\xE2\x82\xAC"}},
+      {"UTF-8 pieces that cannot be read",
+       mark8 + "a\x80"
+               "b\xE2\x82 \xED\xA0\x80 \xF4\x90\x80\x80 \xC3",
+       utf8,
+       {"a?b? ? ? ?"}},
+      {"UTF-8 overlong forms shortest", mark8 + "\xC1\x81\xE0\x83\xA9", utf8, {"A\xC3\xA9"}},
+      {"UTF-8 overlong zero ends the text", mark8 + "ab\xC0\x80" + "cd", utf8, {"ab"}},
+      {"UTF-8 into ANSI text", mark8 + "\xC3\xA9\xE2\x82\xAC", ansi, {"\xE9?"}},
+      {"UTF-16 directly",
+       mark16 + std::string("\xE9\0\xAC\x20\x3D\xD8\x00\xDE\r\0\n\0\x00\x25", 14),
+       utf8,
+       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xE2\x94\x80"}},
+      {"UTF-16 lone surrogates",
+       mark16 + std::string("\x3D\xD8x\0\x00\xDE\x3D\xD8", 8),
+       utf16,
+       {"?x??"}},
+      {"UTF-16 into ANSI text",
+       mark16 + std::string("\xE9\0\xAC\x20\x42\x04", 6),
+       ansi,
+       {"\xE9\x80?"}},
+      {"8-bit bytes as UTF-8 shows them",
+       "\xE9\x80 plain\r\nplain",
+       utf8,
+       {"\xC3\xA9\xC2\x80 plain", "plain"}},
+      {"8-bit bytes as UTF-16 shows them", "\xE9\x80", utf16, {"\xC3\xA9\xE2\x82\xAC"}},
+      {"8-bit bytes into ANSI text", "\xE9\x80", ansi, {"\xE9\x80"}},
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.lines, ReadAll(dir.Write("in", c.bytes), c.output).lines);
+  }
+}
+
+// Text held as UTF-8 goes to UTF-8 as it is and to UTF-16 converted; ANSI text goes to every
+// other format as its bytes.
 TEST(WriteLine, EncodesTextAndLineEnd) {
   struct Case {
     const char* name;
@@ -364,9 +443,11 @@ TEST(WriteLine, EncodesTextAndLineEnd) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"UTF-8", "\xE9", TextFormat::Utf8, "\xC3\xA9\r\n"},
-      {"UTF-8 byte 80", "\x80", TextFormat::Utf8, "\xC2\x80\r\n"},
-      {"UTF-16LE", "\xE9", TextFormat::Utf16Le, std::string("\xE9\0\r\0\n\0", 6)},
+      {"UTF-8 as it is", "\xC3\xA9\xE2\x82\xAC", TextFormat::Utf8, "\xC3\xA9\xE2\x82\xAC\r\n"},
+      {"UTF-16LE", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", TextFormat::Utf16Le,
+       std::string("\xE9\0\xAC\x20\x3D\xD8\x00\xDE\r\0\n\0", 12)},
+      {"UTF-16LE from a piece that cannot be read", "a\xE9", TextFormat::Utf16Le,
+       std::string("a\0?\0\r\0\n\0", 8)},
       {"ANSI", "\xE9", TextFormat::Ansi, "\xE9\r\n"},
       {"other tags write bytes", "\xE9", TextFormat::Utf32Be, "\xE9\r\n"},
       {"empty UTF-16LE", "", TextFormat::Utf16Le, std::string("\r\0\n\0", 4)},
@@ -459,7 +540,7 @@ TEST(CloseAll, LeavesAReadUnderWayItsState) {
   const auto read = [&lines, file] {
     std::string buffer;
     std::string_view line;
-    while (ReadNextLine(file, TextFormat::Ansi, buffer, line)) {
+    while (ReadNextLine(file, TextFormat::Ansi, TextFormat::Ansi, buffer, line)) {
       lines.fetch_add(1, std::memory_order_relaxed);
     }
   };

@@ -31,12 +31,6 @@ import same_program  # noqa: E402
 # One entry per kind a main file fails in, grouped by kind, so that a fix of the tool removes a
 # group; `--print-expected` prints the table of a run (with each kind's general reason).
 EXPECTED_FAILURES = {
-    ('Dadido3__D3hex/Main.pb',
-     'character beyond U+00FF replaced'):
-        "About.pbi's box-drawing characters and the nodes' arrow are written as ?",
-    ('LastLifeLeft__Inputify/Main.pb',
-     'character beyond U+00FF replaced'):
-        "the heart in the settings folder's name, arrows and a bullet are written as ?",
 }
 
 

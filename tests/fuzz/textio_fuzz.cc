@@ -26,7 +26,7 @@ std::vector<std::string> ReadLines(const std::string& path,
   }
   std::string buffer;
   std::string_view line;
-  while (textio::ReadNextLine(file, *format, buffer, line)) {
+  while (textio::ReadNextLine(file, *format, *format, buffer, line)) {
     lines.emplace_back(line);
   }
   textio::Close(file);

@@ -1,0 +1,3 @@
+Procedure.s Latin()
+  ProcedureReturn "café über"
+EndProcedure
