@@ -2,6 +2,9 @@
 // locales: bytes from 0x80 up are letters of the ANSI code page only where a rule says so.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 namespace base {
 
 // a..z become A..Z and the bytes E0..FF become C0..DF; every other byte stays.
@@ -35,6 +38,19 @@ namespace base {
 // besides, which is no word byte.
 [[nodiscard]] constexpr bool IsWordByte(char c) {
   return IsNameStart(c) || (c >= '0' && c <= '9');
+}
+
+// True when `text` begins with `upper` (written in upper case) in any letter case.
+[[nodiscard]] inline bool BeginsWithUpper(std::string_view text, std::string_view upper) {
+  if (text.size() < upper.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    if (UpperByte(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upper[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace base

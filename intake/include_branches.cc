@@ -28,23 +28,9 @@ namespace {
 constexpr std::string_view kIsMainFile = "#PB_COMPILER_ISMAINFILE";
 constexpr std::string_view kIsIncludeFile = "#PB_COMPILER_ISINCLUDEFILE";
 
-// True when `text` begins with `upper` in any letter case.
-bool BeginsWithUpper(std::string_view text, std::string_view upper) {
-  if (text.size() < upper.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    if (base::UpperByte(static_cast<unsigned char>(text[i])) !=
-        static_cast<unsigned char>(upper[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // True when `text` begins with the name `upper` in any letter case and the name ends there.
 bool BeginsWithName(std::string_view text, std::string_view upper) {
-  return BeginsWithUpper(text, upper) &&
+  return base::BeginsWithUpper(text, upper) &&
          (text.size() == upper.size() ||
           (!base::IsWordByte(text[upper.size()]) && text[upper.size()] != '$'));
 }
@@ -79,7 +65,7 @@ class Condition {
       ++at_;
       return c == '(' ? Token::kOpen : c == ')' ? Token::kClose : Token::kEqual;
     }
-    if (BeginsWithUpper(rest, "<>")) {
+    if (base::BeginsWithUpper(rest, "<>")) {
       at_ += 2;
       return Token::kNotEqual;
     }

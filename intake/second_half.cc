@@ -30,27 +30,13 @@ namespace {
 // lines of real programs, and of files made of lines of a megabyte.
 constexpr std::size_t kLineEndSearch = std::size_t{4} << 20;
 
-// True when `text` begins with `upper` in any letter case.
-bool BeginsWithUpper(std::string_view text, std::string_view upper) {
-  if (text.size() < upper.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    if (base::UpperByte(static_cast<unsigned char>(text[i])) !=
-        static_cast<unsigned char>(upper[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // True when the statement may name one of the compiler's own constants ("#PB_Compiler_...")
 // or ask Defined(): the reader takes those with what it knows of the file and the run.
 bool AsksTheReader(std::string_view statement) {
   for (std::size_t at = statement.find_first_of("#dD"); at != std::string_view::npos;
        at = statement.find_first_of("#dD", at + 1)) {
     const std::string_view rest = statement.substr(at);
-    if (BeginsWithUpper(rest, "DEFINED") || BeginsWithUpper(rest, "#PB_COMPILER_")) {
+    if (base::BeginsWithUpper(rest, "DEFINED") || base::BeginsWithUpper(rest, "#PB_COMPILER_")) {
       return true;
     }
   }

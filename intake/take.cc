@@ -76,20 +76,6 @@ void TakeCode(const ReadTarget& to, std::string_view statement) {
 // the output on their own, so their arguments are left to that.
 namespace {
 
-// True when `text` begins with `upper` in any letter case.
-bool BeginsWithUpper(std::string_view text, std::string_view upper) {
-  if (text.size() < upper.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    if (base::UpperByte(static_cast<unsigned char>(text[i])) !=
-        static_cast<unsigned char>(upper[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::vector<model::FileConstantUse> FileConstantUses(std::string_view statement) {
   std::vector<model::FileConstantUse> uses;
   std::size_t hash = statement.find('#');
@@ -107,12 +93,12 @@ std::vector<model::FileConstantUse> FileConstantUses(std::string_view statement)
   CodePlaces places(statement);
   for (; hash != std::string_view::npos; hash = statement.find('#', hash + 1)) {
     const std::string_view rest = statement.substr(hash);
-    if (!BeginsWithUpper(rest, kStem)) {
+    if (!base::BeginsWithUpper(rest, kStem)) {
       continue;
     }
     for (const Tail& tail : kTails) {
       const std::size_t length = kStem.size() + tail.upper.size();
-      if (BeginsWithUpper(rest.substr(kStem.size()), tail.upper) &&
+      if (base::BeginsWithUpper(rest.substr(kStem.size()), tail.upper) &&
           (rest.size() == length || (!base::IsWordByte(rest[length]) && rest[length] != '$'))) {
         if (places.InCode(hash)) {
           uses.push_back({hash, length, tail.which});

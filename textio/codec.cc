@@ -37,6 +37,51 @@ MarkMatch MatchMark(std::string_view head) {
 
 namespace {
 
+constexpr std::uint32_t kNoCharacter = 0xFFFFFFFFu;
+
+bool IsSurrogate(std::uint32_t value) {
+  return value >= 0xD800 && value <= 0xDFFF;
+}
+
+// One piece of UTF-8 that begins with a byte of 0x80 or above: its character, or kNoCharacter
+// when it cannot be read (see Note: UTF-8 decoding) or is a surrogate or above U+10FFFF; and
+// how many bytes it takes.
+struct Utf8Piece {
+  std::uint32_t value;
+  std::size_t length;
+};
+
+Utf8Piece ReadUtf8Piece(const char* bytes, std::size_t count) {
+  const auto b = static_cast<unsigned char>(bytes[0]);
+  std::size_t follow;
+  std::uint32_t value;
+  if (b >= 0xC0 && b <= 0xDF) {
+    follow = 1;
+    value = b & 0x1Fu;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    follow = 2;
+    value = b & 0x0Fu;
+  } else if (b >= 0xF0 && b <= 0xF7) {
+    follow = 3;
+    value = b & 0x07u;
+  } else {
+    return {kNoCharacter, 1};
+  }
+  std::size_t got = 0;
+  while (got < follow && 1 + got < count) {
+    const auto c = static_cast<unsigned char>(bytes[1 + got]);
+    if (c < 0x80 || c > 0xBF) {
+      break;
+    }
+    value = (value << 6) | (c & 0x3Fu);
+    ++got;
+  }
+  if (got < follow || IsSurrogate(value) || value > 0x10FFFF) {
+    return {kNoCharacter, 1 + got};
+  }
+  return {value, 1 + got};
+}
+
 // Copies a few bytes to `out`, which may stand in front of them and overlap them.
 void CopyForward(const char* bytes, std::size_t count, char* out) {
   if (out == bytes) {
@@ -101,40 +146,16 @@ std::size_t DecodeUtf8To(const char* bytes, std::size_t count, char* out) {
       i += 2;
       continue;
     }
-    std::size_t follow;
-    std::uint32_t value;
-    if (b >= 0xC0 && b <= 0xDF) {
-      follow = 1;
-      value = b & 0x1Fu;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      follow = 2;
-      value = b & 0x0Fu;
-    } else if (b >= 0xF0 && b <= 0xF7) {
-      follow = 3;
-      value = b & 0x07u;
-    } else {
-      out[o++] = '?';
-      ++i;
-      continue;
-    }
-    std::size_t got = 0;
-    while (got < follow && i + 1 + got < count) {
-      const auto c = static_cast<unsigned char>(bytes[i + 1 + got]);
-      if (c < 0x80 || c > 0xBF) {
-        break;
-      }
-      value = (value << 6) | (c & 0x3Fu);
-      ++got;
-    }
-    i += 1 + got;
-    if (got < follow || value > 0xFF) {
+    const Utf8Piece piece = ReadUtf8Piece(bytes + i, count - i);
+    i += piece.length;
+    if (piece.value > 0xFF) {  // kNoCharacter included
       out[o++] = '?';
       continue;
     }
-    if (value == 0) {
+    if (piece.value == 0) {
       return o;
     }
-    out[o++] = static_cast<char>(value);
+    out[o++] = static_cast<char>(piece.value);
   }
   return o;
 }
@@ -301,51 +322,6 @@ bool WidenPlain(const char* text, std::size_t count, char* out) {
 }
 
 namespace {
-
-constexpr std::uint32_t kNoCharacter = 0xFFFFFFFFu;
-
-bool IsSurrogate(std::uint32_t value) {
-  return value >= 0xD800 && value <= 0xDFFF;
-}
-
-// One piece of UTF-8 that begins with a byte of 0x80 or above: its character, or kNoCharacter
-// when it cannot be read (see Note: UTF-8 decoding) or is a surrogate or above U+10FFFF; and
-// how many bytes it takes.
-struct Utf8Piece {
-  std::uint32_t value;
-  std::size_t length;
-};
-
-Utf8Piece ReadUtf8Piece(const char* bytes, std::size_t count) {
-  const auto b = static_cast<unsigned char>(bytes[0]);
-  std::size_t follow;
-  std::uint32_t value;
-  if (b >= 0xC0 && b <= 0xDF) {
-    follow = 1;
-    value = b & 0x1Fu;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    follow = 2;
-    value = b & 0x0Fu;
-  } else if (b >= 0xF0 && b <= 0xF7) {
-    follow = 3;
-    value = b & 0x07u;
-  } else {
-    return {kNoCharacter, 1};
-  }
-  std::size_t got = 0;
-  while (got < follow && 1 + got < count) {
-    const auto c = static_cast<unsigned char>(bytes[1 + got]);
-    if (c < 0x80 || c > 0xBF) {
-      break;
-    }
-    value = (value << 6) | (c & 0x3Fu);
-    ++got;
-  }
-  if (got < follow || IsSurrogate(value) || value > 0x10FFFF) {
-    return {kNoCharacter, 1 + got};
-  }
-  return {value, 1 + got};
-}
 
 // Puts the shortest UTF-8 form of a character at `out`; returns its length.
 std::size_t PutUtf8(std::uint32_t value, char* out) {
