@@ -46,7 +46,7 @@ else()
   set(KELVARIN_NO_CORPUS "no corpus at ${KELVARIN_CORPUS} (no MANIFEST.tsv there): skipped; \
 configure with -DKELVARIN_CORPUS=<folder> to name one")
   message(STATUS "${KELVARIN_NO_CORPUS}")
-  foreach(name corpus buildcheck.corpus)
+  foreach(name corpus buildcheck.corpus buildcheck.same_program)
     add_test(NAME ${name} COMMAND bash -c "echo '${KELVARIN_NO_CORPUS}'; exit 77")
     set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS corpus)
   endforeach()
