@@ -140,16 +140,7 @@ namespace {
 
 // True when the upper-cased `word` is `upperWord`.
 bool IsWord(std::string_view word, std::string_view upperWord) {
-  if (word.size() != upperWord.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (base::UpperByte(static_cast<unsigned char>(word[i])) !=
-        static_cast<unsigned char>(upperWord[i])) {
-      return false;
-    }
-  }
-  return true;
+  return word.size() == upperWord.size() && base::BeginsWithUpper(word, upperWord);
 }
 
 // Note: continued lines. A line whose last token is ",", "+", "|" or one of the words And, Or

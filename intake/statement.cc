@@ -11,20 +11,6 @@ namespace {
 
 constexpr std::size_t kKeyLength = 14;
 
-// True when the statement's first characters, upper-cased, are `upperText`.
-bool BeginsWith(std::string_view statement, std::string_view upperText) {
-  if (statement.size() < upperText.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < upperText.size(); ++i) {
-    if (base::UpperByte(static_cast<unsigned char>(statement[i])) !=
-        static_cast<unsigned char>(upperText[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // True when the statement is `upperWord` (14 letters, the length of the key) alone, or the
 // word followed by a space or a tab: the block ends that take no argument.
 bool IsBlockEnd(std::string_view statement, std::string_view key, std::string_view upperWord) {
@@ -35,11 +21,11 @@ bool IsBlockEnd(std::string_view statement, std::string_view key, std::string_vi
 
 // Enumeration blocks open with the word alone or followed by a space and its arguments.
 bool OpensEnumeration(std::string_view statement, std::string_view key) {
-  if (key == "ENUMERATION" || BeginsWith(statement, "ENUMERATION ")) {
+  if (key == "ENUMERATION" || base::BeginsWithUpper(statement, "ENUMERATION ")) {
     return true;
   }
   constexpr std::string_view kBinary = "ENUMERATIONBINARY";
-  return BeginsWith(statement, kBinary) &&
+  return base::BeginsWithUpper(statement, kBinary) &&
          (statement.size() == kBinary.size() || statement[kBinary.size()] == ' ');
 }
 
@@ -129,7 +115,7 @@ StatementKey MakeStatementKey(std::string_view statement) {
 
 std::string_view BehindRuntime(std::string_view statement) {
   constexpr std::size_t kLength = 7;  // "RUNTIME"
-  if (!BeginsWith(statement, "RUNTIME") || statement.size() == kLength ||
+  if (!base::BeginsWithUpper(statement, "RUNTIME") || statement.size() == kLength ||
       (statement[kLength] != ' ' && statement[kLength] != '\t')) {
     return statement;
   }
@@ -137,7 +123,7 @@ std::string_view BehindRuntime(std::string_view statement) {
 }
 
 bool BeginsWithWord(std::string_view statement, std::string_view upperWord) {
-  return BeginsWith(statement, upperWord) &&
+  return base::BeginsWithUpper(statement, upperWord) &&
          (statement.size() == upperWord.size() || !base::IsWordByte(statement[upperWord.size()]));
 }
 
@@ -203,7 +189,7 @@ StatementKind ClassifyByKeywords(std::string_view statement, bool inEnumeration,
   if (inEnumeration || lead == '#') {
     return StatementKind::kConstant;
   }
-  if (lead == 'S' && BeginsWith(statement, "STRUCTURE ")) {
+  if (lead == 'S' && base::BeginsWithUpper(statement, "STRUCTURE ")) {
     return StatementKind::kOpenStructure;
   }
   if (lead == 'E' && BeginsWithWord(statement, "ENDSTRUCTURE")) {

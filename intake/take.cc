@@ -144,6 +144,13 @@ model::StatementList GrownList(const model::AnalysisModel& model, std::size_t co
   return model::StatementList::kCode;
 }
 
+// Places a constant, enumeration or structure statement of `source`, held with the block that
+// is open in it (its flags already set for this statement).
+void PlaceInBlock(const ReadTarget& to, const SourceFile& source, std::string_view statement,
+                  HeldTarget target) {
+  PlaceDefinition(to, source.inEnumeration || source.inStructure, statement, target);
+}
+
 }  // namespace
 
 StatementFile FileOf(const SourceFile& source) {
@@ -199,31 +206,25 @@ void TakeOfKind(const ReadTarget& to, SourceFile& source, std::string_view state
       return;
     case StatementKind::kOpenEnumeration:
       source.inEnumeration = true;
-      PlaceDefinition(to, source.inEnumeration || source.inStructure, statement,
-                      HeldTarget::kConstants);
+      PlaceInBlock(to, source, statement, HeldTarget::kConstants);
       return;
     case StatementKind::kCloseEnumeration:
       source.inEnumeration = false;
-      PlaceDefinition(to, source.inEnumeration || source.inStructure, statement,
-                      HeldTarget::kConstants);
+      PlaceInBlock(to, source, statement, HeldTarget::kConstants);
       return;
     case StatementKind::kConstant:
-      PlaceDefinition(to, source.inEnumeration || source.inStructure, statement,
-                      HeldTarget::kConstants);
+      PlaceInBlock(to, source, statement, HeldTarget::kConstants);
       return;
     case StatementKind::kOpenStructure:
       source.inStructure = true;
-      PlaceDefinition(to, source.inEnumeration || source.inStructure, statement,
-                      HeldTarget::kStructures);
+      PlaceInBlock(to, source, statement, HeldTarget::kStructures);
       return;
     case StatementKind::kCloseStructure:
       source.inStructure = false;
-      PlaceDefinition(to, source.inEnumeration || source.inStructure, statement,
-                      HeldTarget::kStructures);
+      PlaceInBlock(to, source, statement, HeldTarget::kStructures);
       return;
     case StatementKind::kStructure:
-      PlaceDefinition(to, source.inEnumeration || source.inStructure, statement,
-                      HeldTarget::kStructures);
+      PlaceInBlock(to, source, statement, HeldTarget::kStructures);
       return;
     case StatementKind::kInclude:
       return;  // read by the caller
